@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+// Every protocol constant is a string whose text is its own name, so the macro
+// makes it impossible for the two to drift apart.
+#define ZELTO_PROTOCOL_CONSTANT(name) inline const QString name = QStringLiteral(#name);
+
+// The one constant whose text is not its name: the version both programs speak.
+inline const QString kZDProtocolVersion = QStringLiteral("5.1");
+
+// Error values, carried under the reply key "error".
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolError)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolNoError)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolVersionError)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUnknownRequestError)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolWrongLoginError)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolWrongPrivilege)
+
+// Request names, carried under the request property "action".
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolSetupServerRequest)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUpdateServerConfigurationRequest)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolConnectionRequest)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolResetServer)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolRequestUserList)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolAddUserList)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolDeleteUserList)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUpdateUserList)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUpdateFtpSettings)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUpdateSMTPSettings)
+ZELTO_PROTOCOL_CONSTANT(kZDProtocolUserCommand)
+
+// User-command names, carried under the command key "command".
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_AddCategory)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_DeleteCategory)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_AddTasks)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_DeleteTask)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_StartTaskEditing)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_EndTaskEditing)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UpdateTask)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_AddUser)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_DeleteUser)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UpdateUser)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_StartCategoryEditing)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_EndCategoryEditing)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UpdateCategory)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_CommentTask)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UserReadTaskComment)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UserLoggedIn)
+ZELTO_PROTOCOL_CONSTANT(kZDZeltoProtocol_UserLoggedOut)
+
+// Task attribute keys.
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskEditedAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskCreationDateAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskCreationUserAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskModificationDateAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskModificationUserAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskCompletedDateAttribute)
+ZELTO_PROTOCOL_CONSTANT(kZeltoTaskCompletedUserAttribute)
+
+// Account rights.
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanCreateCategory)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanDeleteCategory)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanEditCategory)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanAddTask)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanDeleteTask)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanAssignTask)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanSeeOtherMember)
+ZELTO_PROTOCOL_CONSTANT(kUserRightsCanEditAllTask)
+
+// Account attributes.
+ZELTO_PROTOCOL_CONSTANT(kUserAttributesIsAdmin)
+ZELTO_PROTOCOL_CONSTANT(kUserAttributesBase64Icon)
+
+// Account notification settings.
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsRescheduleNotification)
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsEditionNotification)
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsCompletedNotification)
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsAssignNotification)
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsUnassignNotification)
+ZELTO_PROTOCOL_CONSTANT(kUserSettingsCommentNotification)
+
+#undef ZELTO_PROTOCOL_CONSTANT

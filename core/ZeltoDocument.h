@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ZeltoCategory.h"
+#include "ZeltoTag.h"
+#include "ZeltoTask.h"
+#include "ZeltoTaskComment.h"
+#include "ZeltoUser.h"
+
+#include <QHash>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The whole shared task list and the only place where relations change, always on both
+// sides. Server and clients run the same operations in the same order on equal copies, so
+// the exact rules here (what is skipped, what is duplicated, when a task moves into or out of
+// the uncategorized category) are the contract that keeps every copy equal.
+//
+// The document owns its records; the pointers it hands out stay valid until the record is
+// removed. Records in a document must not change their identifier, name or e-mail except
+// through the document (updateUserWithEmail), or the indexes lose them. Main thread only.
+class ZeltoDocument
+{
+public:
+    template <typename T> using Records = std::vector<std::unique_ptr<T>>;
+
+    // An empty document with a fresh uncategorized category titled "None", its only category.
+    ZeltoDocument();
+
+    // Reads the dictionary form as stored: no link is made or checked and no identifier is
+    // made, except that a form naming no known uncategorized category gets a fresh one,
+    // appended to the categories.
+    static std::unique_ptr<ZeltoDocument> initFromDictionnary(const QVariantMap& dictionary);
+    QVariantMap toDictionnary() const;
+
+    // High 32 bits: a process-wide counter starting at 0; low 32 bits: the clock's seconds.
+    static quint64 generateNewObjectID();
+    using ObjectIDClock = std::function<qint64()>; // seconds since 1970
+    // For tests; an empty clock restores the system clock.
+    static void setObjectIDClock(ObjectIDClock clock);
+    static void resetObjectIDCounter(quint32 next = 0);
+
+    const Records<ZeltoCategory>& categories() const { return m_categoryArray; }
+    const Records<ZeltoTask>& tasks() const { return m_taskArray; }
+    const Records<ZeltoUser>& users() const { return m_userArray; }
+    const Records<ZeltoTag>& tags() const { return m_tagArray; }
+    const Records<ZeltoTaskComment>& commentsArray() const { return m_commentsArray; }
+    // None only for a document whose form named no category (never after reading, see above).
+    ZeltoCategory* uncategorizedTasks() const { return m_uncategorizedTasks; }
+
+    ZeltoCategory* categoryForID(quint64 identifier) const;
+    ZeltoTask* taskForID(quint64 identifier) const;
+    ZeltoUser* userForID(quint64 identifier) const;
+    ZeltoTaskComment* commentForID(quint64 identifier) const;
+    ZeltoUser* userForEmail(const QString& email) const;
+    ZeltoTag* tagByName(const QString& name) const;
+
+    ZeltoCategory* addCategory(std::unique_ptr<ZeltoCategory> category);
+    // Hands the removed category back; none when given the uncategorized category, which
+    // is never removed, or a category this document does not hold.
+    std::unique_ptr<ZeltoCategory> removeCategory(ZeltoCategory* category);
+
+    ZeltoTask* _addTask(std::unique_ptr<ZeltoTask> task);
+    ZeltoTask* addTask(std::unique_ptr<ZeltoTask> task);
+    // The removed task keeps its own lists; its comments stay in the document.
+    std::unique_ptr<ZeltoTask> removeTask(ZeltoTask* task);
+
+    ZeltoUser* addUser(std::unique_ptr<ZeltoUser> user);
+    std::unique_ptr<ZeltoUser> removeUser(ZeltoUser* user);
+    void updateUserWithEmail(ZeltoUser* user, const QString& email);
+
+    ZeltoTag* addTag(std::unique_ptr<ZeltoTag> tag);
+    std::unique_ptr<ZeltoTag> removeTag(ZeltoTag* tag);
+
+    void addTaskToCategory(ZeltoTask* task, ZeltoCategory* category);
+    void removeTaskFromCategory(ZeltoTask* task, ZeltoCategory* category);
+    void assignTaskToUser(ZeltoTask* task, ZeltoUser* user);
+    void unassignedTaskFromUser(ZeltoTask* task, ZeltoUser* user);
+    void tagTaskWithTag(ZeltoTask* task, const QString& name);
+    void untagTaskForTag(ZeltoTask* task, const QString& name);
+    ZeltoTaskComment* commentTaskWithComment(ZeltoTask* task,
+                                             std::unique_ptr<ZeltoTaskComment> comment);
+
+    ZeltoDocument(const ZeltoDocument&) = delete;
+    ZeltoDocument& operator=(const ZeltoDocument&) = delete;
+
+private:
+    struct Empty
+    {
+    };
+    explicit ZeltoDocument(Empty) {}
+
+    void makeUncategorizedCategory();
+    ZeltoTaskComment* appendComment(std::unique_ptr<ZeltoTaskComment> comment);
+
+    Records<ZeltoCategory> m_categoryArray;
+    QHash<quint64, ZeltoCategory*> m_categoriesByID;
+    Records<ZeltoTask> m_taskArray;
+    QHash<quint64, ZeltoTask*> m_tasksByID;
+    Records<ZeltoUser> m_userArray;
+    QHash<quint64, ZeltoUser*> m_usersByID;
+    QHash<QString, ZeltoUser*> m_userByMail;
+    Records<ZeltoTag> m_tagArray;
+    QHash<QString, ZeltoTag*> m_tagByName;
+    Records<ZeltoTaskComment> m_commentsArray;
+    QHash<quint64, ZeltoTaskComment*> m_commentsByID;
+    ZeltoCategory* m_uncategorizedTasks = nullptr;
+};

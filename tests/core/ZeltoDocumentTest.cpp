@@ -1,0 +1,306 @@
+#include "ZeltoDocument.h"
+#include "PropertyListCoder.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<quint64> ids(std::initializer_list<quint64> list)
+{
+    return QList<quint64>(list);
+}
+
+class Document : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZeltoDocument::setObjectIDClock([] { return qint64(1000); });
+        ZeltoDocument::resetObjectIDCounter();
+        document = std::make_unique<ZeltoDocument>();
+        none = document->uncategorizedTasks();
+    }
+    void TearDown() override { ZeltoDocument::setObjectIDClock({}); }
+
+    ZeltoCategory* category(quint64 id, const char* title = "C")
+    {
+        auto made = std::make_unique<ZeltoCategory>(id);
+        made->setTitle(QString::fromLatin1(title));
+        return document->addCategory(std::move(made));
+    }
+    ZeltoTask* task(quint64 id, QList<quint64> categories = {}, QStringList tags = {})
+    {
+        QVariantList categoryForms;
+        for (quint64 c : categories)
+            categoryForms.append(QVariant(c));
+        return document->addTask(ZeltoTask::initFromDictionnary(
+            {{"ID", QVariant(id)}, {"categories", categoryForms}, {"tags", tags}}));
+    }
+    ZeltoUser* member(quint64 id, const char* email)
+    {
+        auto made = std::make_unique<ZeltoUser>(id);
+        made->setEmail(QString::fromLatin1(email));
+        return document->addUser(std::move(made));
+    }
+
+    std::unique_ptr<ZeltoDocument> document;
+    ZeltoCategory* none = nullptr;
+};
+
+} // namespace
+
+TEST(ObjectIdentifiers, CounterInHighWordClockInLowWord)
+{
+    ZeltoDocument::setObjectIDClock([] { return qint64(0x1234567890); });
+    ZeltoDocument::resetObjectIDCounter();
+    EXPECT_EQ(ZeltoDocument::generateNewObjectID(), 0x0000000034567890ull);
+    EXPECT_EQ(ZeltoDocument::generateNewObjectID(), 0x0000000134567890ull);
+    ZeltoDocument::resetObjectIDCounter(0xFFFFFFFFu);
+    EXPECT_EQ(ZeltoDocument::generateNewObjectID(), 0xFFFFFFFF34567890ull);
+    EXPECT_EQ(ZeltoDocument::generateNewObjectID(), 0x0000000034567890ull) << "wraps";
+    ZeltoDocument::setObjectIDClock({});
+    const quint64 now = ZeltoDocument::generateNewObjectID();
+    EXPECT_LE(qint64(QDateTime::currentSecsSinceEpoch() & 0xFFFFFFFF) - qint64(now & 0xFFFFFFFF),
+              2);
+}
+
+TEST_F(Document, NewDocumentHoldsOnlyTheUncategorizedCategory)
+{
+    ASSERT_EQ(document->categories().size(), 1u);
+    EXPECT_EQ(document->categories().front().get(), none);
+    EXPECT_EQ(none->title(), QStringLiteral("None"));
+    EXPECT_EQ(none->ID(), 1000u);
+    const QVariantMap form = document->toDictionnary();
+    EXPECT_EQ(form.value("uncategorizedTasksID").toULongLong(), none->ID());
+    for (const char* key : {"categories", "tasks", "users", "tags", "comments"})
+        EXPECT_TRUE(form.contains(key)) << key;
+}
+
+TEST_F(Document, TaskWithoutCategoryEntersUncategorizedAndLeavesForARealOne)
+{
+    ZeltoCategory* c = category(10);
+    ZeltoTask* t = task(1);
+    EXPECT_EQ(t->categories(), ids({none->ID()}));
+    EXPECT_EQ(none->tasks(), ids({1}));
+
+    document->addTaskToCategory(t, c);
+    EXPECT_EQ(t->categories(), ids({10}));
+    EXPECT_TRUE(none->tasks().isEmpty());
+    EXPECT_EQ(c->tasks(), ids({1}));
+}
+
+TEST_F(Document, LinkingTwiceDuplicatesOnTheCategorySideOnly)
+{
+    ZeltoCategory* c = category(10);
+    ZeltoTask* t = task(1, {10});
+    EXPECT_EQ(c->tasks(), ids({1}));
+    document->addTaskToCategory(t, c);
+    document->addTaskToCategory(t, c);
+    EXPECT_EQ(t->categories(), ids({10}));
+    EXPECT_EQ(c->tasks(), ids({1, 1, 1}));
+
+    document->removeTaskFromCategory(t, c);
+    EXPECT_TRUE(c->tasks().isEmpty());
+    EXPECT_EQ(t->categories(), ids({none->ID()})) << "left without category";
+    EXPECT_EQ(none->tasks(), ids({1}));
+}
+
+TEST_F(Document, TwoCategoriesOrUncategorizedPlusAnotherAreNotMoved)
+{
+    ZeltoCategory* a = category(10);
+    ZeltoCategory* b = category(11);
+    ZeltoTask* t = task(1, {10});
+    document->addTaskToCategory(t, b);
+    document->removeTaskFromCategory(t, a);
+    EXPECT_EQ(t->categories(), ids({11}));
+
+    // A task listing the uncategorized category among others stays in it.
+    ZeltoTask* u = task(2, {none->ID(), 11});
+    document->addTaskToCategory(u, a);
+    EXPECT_EQ(u->categories(), ids({none->ID(), 11, 10}));
+}
+
+TEST_F(Document, RemovingACategoryMovesItsOnlyTasksToUncategorized)
+{
+    ZeltoCategory* a = category(10);
+    category(11);
+    ZeltoTask* only = task(1, {10});
+    ZeltoTask* both = task(2, {10, 11});
+    EXPECT_TRUE(document->removeCategory(a));
+    EXPECT_EQ(only->categories(), ids({none->ID()}));
+    EXPECT_EQ(both->categories(), ids({11}));
+    EXPECT_EQ(document->categoryForID(10), nullptr);
+    EXPECT_EQ(document->categories().size(), 2u);
+    EXPECT_EQ(none->tasks(), ids({1}));
+
+    EXPECT_FALSE(document->removeCategory(none));
+    EXPECT_EQ(document->categoryForID(none->ID()), none);
+    EXPECT_EQ(document->categories().size(), 2u);
+}
+
+TEST_F(Document, AddTaskLinksKnownSidesAndKeepsUnknownIdentifiers)
+{
+    category(10);
+    ZeltoUser* m = member(20, "m@x");
+    auto made =
+        ZeltoTask::initFromDictionnary({{"ID", qint64(1)},
+                                        {"categories", QVariantList{qint64(10), qint64(99)}},
+                                        {"users", QVariantList{qint64(20), qint64(98)}},
+                                        {"tags", QVariantList{"x", "y", "x"}}});
+    ZeltoTask* t = document->addTask(std::move(made));
+    EXPECT_EQ(document->taskForID(1), t);
+    EXPECT_EQ(t->categories(), ids({10, 99}));
+    EXPECT_EQ(document->categoryForID(10)->tasks(), ids({1}));
+    EXPECT_EQ(t->users(), ids({20, 98}));
+    EXPECT_EQ(m->tasks(), ids({1}));
+    EXPECT_EQ(t->tags(), (QStringList{"x", "y", "x"}));
+    ASSERT_TRUE(document->tagByName("x") && document->tagByName("y"));
+    EXPECT_EQ(document->tagByName("x")->tasks(), ids({1, 1}));
+    EXPECT_EQ(document->tags().front()->name(), QStringLiteral("x"));
+    EXPECT_TRUE(none->tasks().isEmpty());
+}
+
+TEST_F(Document, TaggingAndUntagging)
+{
+    ZeltoTask* t = task(1);
+    document->tagTaskWithTag(t, "urgent");
+    document->tagTaskWithTag(t, "urgent");
+    EXPECT_EQ(t->tags(), (QStringList{"urgent", "urgent"}));
+    EXPECT_EQ(document->tagByName("urgent")->tasks(), ids({1, 1}));
+
+    document->untagTaskForTag(t, "urgent");
+    EXPECT_TRUE(t->tags().isEmpty());
+    EXPECT_EQ(document->tagByName("urgent"), nullptr);
+    EXPECT_TRUE(document->tags().empty());
+
+    // Without a tag of that name nothing changes, even the task's own names.
+    t->setTags({"ghost"});
+    document->untagTaskForTag(t, "ghost");
+    EXPECT_EQ(t->tags(), (QStringList{"ghost"}));
+}
+
+TEST_F(Document, RemovingATaskKeepsItsCommentsAndDropsEmptiedTags)
+{
+    ZeltoCategory* c = category(10);
+    ZeltoUser* m = member(20, "m@x");
+    ZeltoTask* t = task(1, {10}, {"solo", "shared"});
+    task(2, {10}, {"shared"});
+    document->assignTaskToUser(t, m);
+    auto comment = std::make_unique<ZeltoTaskComment>();
+    comment->setID(30);
+    ZeltoTaskComment* posted = document->commentTaskWithComment(t, std::move(comment));
+    EXPECT_EQ(posted->taskID(), 1u);
+    EXPECT_EQ(t->comments(), ids({30}));
+
+    std::unique_ptr<ZeltoTask> removed = document->removeTask(t);
+    ASSERT_EQ(removed.get(), t);
+    EXPECT_EQ(document->taskForID(1), nullptr);
+    EXPECT_EQ(c->tasks(), ids({2}));
+    EXPECT_TRUE(m->tasks().isEmpty());
+    EXPECT_EQ(document->tagByName("solo"), nullptr);
+    EXPECT_EQ(document->tagByName("shared")->tasks(), ids({2}));
+    EXPECT_EQ(removed->categories(), ids({10})) << "its own lists are not cleared";
+    EXPECT_EQ(document->commentForID(30), posted);
+    EXPECT_EQ(document->toDictionnary().value("comments").toList().size(), 1);
+    EXPECT_FALSE(document->removeTask(t)) << "no longer held";
+}
+
+TEST_F(Document, MembersAssignmentRemovalAndEmailIndex)
+{
+    ZeltoUser* m = member(20, "m@x");
+    ZeltoTask* t = task(1);
+    document->assignTaskToUser(t, m);
+    document->assignTaskToUser(t, m);
+    EXPECT_EQ(t->users(), ids({20}));
+    EXPECT_EQ(m->tasks(), ids({1, 1}));
+    document->unassignedTaskFromUser(t, m);
+    EXPECT_TRUE(t->users().isEmpty() && m->tasks().isEmpty());
+
+    document->assignTaskToUser(t, m);
+    auto comment = std::make_unique<ZeltoTaskComment>();
+    comment->setUserID(20);
+    document->commentTaskWithComment(t, std::move(comment));
+    document->updateUserWithEmail(m, "new@x");
+    EXPECT_EQ(document->userForEmail("m@x"), nullptr);
+    EXPECT_EQ(document->userForEmail("new@x"), m);
+    document->removeUser(m);
+    EXPECT_TRUE(t->users().isEmpty());
+    EXPECT_EQ(document->userForID(20), nullptr);
+    EXPECT_EQ(document->commentsArray().front()->userID(), 20u);
+}
+
+TEST_F(Document, SameEmailTwiceIndexesTheLastAndRemovalDropsTheEntry)
+{
+    member(20, "same@x");
+    ZeltoUser* second = member(21, "same@x");
+    EXPECT_EQ(document->userForEmail("same@x"), second);
+    document->removeUser(second);
+    EXPECT_EQ(document->userForEmail("same@x"), nullptr);
+    EXPECT_EQ(document->users().size(), 1u);
+}
+
+TEST_F(Document, DictionaryFormRoundTripsThroughTheCoder)
+{
+    category(10, "Work");
+    ZeltoUser* m = member(20, "m@x");
+    ZeltoTask* t = task(1, {10}, {"a"});
+    task(2);
+    document->assignTaskToUser(t, m);
+    auto comment = std::make_unique<ZeltoTaskComment>();
+    comment->setID(30);
+    comment->setText("hello");
+    comment->setDate(QDateTime(QDate(2026, 5, 5), QTime(5, 5, 5), Qt::UTC));
+    document->commentTaskWithComment(t, std::move(comment));
+
+    const QVariantMap form = document->toDictionnary();
+    const auto bytes = PropertyListCoder::serializeToXMLData(form);
+    ASSERT_TRUE(bytes);
+    const auto decoded = PropertyListCoder::dictionnaryFromXMLData(*bytes);
+    ASSERT_TRUE(decoded);
+    const auto read = ZeltoDocument::initFromDictionnary(*decoded);
+    EXPECT_EQ(read->toDictionnary(), form);
+    EXPECT_EQ(read->uncategorizedTasks()->ID(), none->ID());
+    EXPECT_EQ(read->taskForID(2)->categories(), ids({none->ID()}));
+    EXPECT_EQ(read->userForEmail("m@x")->tasks(), ids({1}));
+    EXPECT_EQ(read->tagByName("a")->tasks(), ids({1}));
+}
+
+TEST_F(Document, ReadingTakesListsAsStoredWithoutLinking)
+{
+    const QVariantMap form{
+        {"categories", QVariantList{QVariantMap{{"ID", qint64(5)}, {"title", "None"}}}},
+        {"uncategorizedTasksID", qint64(5)},
+        {"tasks", QVariantList{QVariantMap{{"ID", qint64(1)}, {"categories", QVariantList{}}},
+                               QStringLiteral("not a task")}},
+    };
+    const auto read = ZeltoDocument::initFromDictionnary(form);
+    EXPECT_EQ(read->tasks().size(), 1u);
+    EXPECT_TRUE(read->taskForID(1)->categories().isEmpty());
+    EXPECT_TRUE(read->uncategorizedTasks()->tasks().isEmpty());
+    EXPECT_EQ(read->categories().size(), 1u);
+}
+
+TEST_F(Document, MissingOrUnknownUncategorizedGetsAFreshOne)
+{
+    for (const QVariant& named :
+         {QVariant(), QVariant(qint64(77)), QVariant(QStringLiteral("5"))}) {
+        QVariantMap form{
+            {"categories", QVariantList{QVariantMap{{"ID", qint64(5)}, {"title", "Work"}}}}};
+        if (named.isValid())
+            form.insert("uncategorizedTasksID", named);
+        const auto read = ZeltoDocument::initFromDictionnary(form);
+        ASSERT_NE(read->uncategorizedTasks(), nullptr);
+        EXPECT_EQ(read->categories().size(), 2u);
+        EXPECT_EQ(read->categories().back().get(), read->uncategorizedTasks());
+        EXPECT_EQ(read->uncategorizedTasks()->title(), QStringLiteral("None"));
+
+        // The relation rules now work as in any document.
+        ZeltoTask* t = read->addTask(ZeltoTask::initFromDictionnary({{"ID", qint64(1)}}));
+        EXPECT_EQ(t->categories(), ids({read->uncategorizedTasks()->ID()}));
+    }
+    const auto empty = ZeltoDocument::initFromDictionnary({});
+    ASSERT_NE(empty->uncategorizedTasks(), nullptr);
+    EXPECT_EQ(empty->categories().size(), 1u);
+}
