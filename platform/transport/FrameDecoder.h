@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Frame.h"
+#include "TransportLimits.h"
+
+#include <QString>
+
+// Cuts a byte stream into frames. Bytes may arrive in any split; a frame is handed out once
+// whole. The first fault ends decoding for good: a connection cannot resync after it.
+class FrameDecoder
+{
+public:
+    explicit FrameDecoder(const TransportLimits& limits = TransportLimits()) : m_limits(limits) {}
+
+    void append(const QByteArray& bytes);
+
+    enum class Result
+    {
+        NeedMore,
+        Ready,
+        Failed
+    };
+    // Ready fills *frame (body inflated); Failed leaves the reason in error().
+    Result next(Frame* frame);
+
+    const QString& error() const { return m_error; }
+    qsizetype bufferedBytes() const { return m_buffer.size() - m_offset; }
+
+private:
+    Result fail(const QString& reason);
+
+    TransportLimits m_limits;
+    QByteArray m_buffer;
+    qsizetype m_offset = 0; // start of the first undecoded byte in m_buffer
+    QString m_error;
+};

@@ -1,0 +1,53 @@
+#include "FrameEncoder.h"
+
+#include "ZlibStream.h"
+
+#include <QtEndian>
+
+namespace FrameEncoder {
+namespace {
+void put16(QByteArray& out, quint16 value)
+{
+    char bytes[2];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 2);
+}
+
+void put32(QByteArray& out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+} // namespace
+
+QByteArray payload(const QMap<QString, QString>& properties, const QByteArray& body, bool compress)
+{
+    const QByteArray sentBody = compress ? ZlibStream::deflate(body) : body;
+    QByteArray out;
+    out.reserve(64 * properties.size() + sentBody.size() + 2);
+    put16(out, quint16(properties.size()));
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        const QByteArray key = it.key().toUtf8();
+        const QByteArray value = it.value().toUtf8();
+        put16(out, quint16(key.size()));
+        out.append(key);
+        put32(out, quint32(value.size()));
+        out.append(value);
+    }
+    out.append(sentBody);
+    return out;
+}
+
+QByteArray header(Frame::Kind kind, quint8 flags, quint32 number, qsizetype payloadBytes)
+{
+    QByteArray out;
+    out.reserve(Frame::kHeaderBytes);
+    put32(out, quint32(payloadBytes + Frame::kHeaderBytes - 4));
+    out.append(char(kind));
+    out.append(char(flags));
+    put32(out, number);
+    return out;
+}
+
+} // namespace FrameEncoder

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "FrameDecoder.h"
+#include "TransportLimits.h"
+#include "TransportMessages.h"
+
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+
+#include <optional>
+
+class QTcpSocket;
+
+// One framed request/response connection over TCP. Main thread only; every event and
+// completion arrives on the main event loop.
+//
+// A pending completion gets an error when the connection closes; no completion runs twice or
+// after its receiver is gone. Closing or deleting the connection from inside any of its own
+// signals or completions is safe. Deleting it after close() still delivers what was queued.
+class MessageConnection : public QObject
+{
+    Q_OBJECT
+public:
+    // The client side: call open() to connect.
+    MessageConnection(const QString& host, quint16 port,
+                      const TransportLimits& limits = TransportLimits(), QObject* parent = nullptr);
+    ~MessageConnection() override;
+
+    void open();
+    // Ends the connection once everything queued (a reply just given, say) has been sent.
+    void close();
+
+    bool isOpen() const { return m_state == State::Open; }
+    QHostAddress peerAddress() const { return m_peerAddress; }
+    quint16 peerPort() const { return m_peerPort; }
+
+    // None when the connection is not open or the frame would be too large. When
+    // `wantsReply`, the completion runs once: with the reply, or with an error on close. A
+    // completion whose `receiver` is gone is dropped; without receiver it always runs.
+    std::optional<SentRequest> sendRequest(const QMap<QString, QString>& properties,
+                                           const QByteArray& body, bool compressed, bool wantsReply,
+                                           QObject* receiver = nullptr,
+                                           ReplyCompletion completion = {});
+    std::optional<SentRequest> sendRequest(const PreparedRequestPtr& request,
+                                           QObject* receiver = nullptr,
+                                           ReplyCompletion completion = {});
+
+    // Answers a received request that wants a reply, once. False when there is no such
+    // request waiting or the connection is not open.
+    bool respond(quint32 requestNumber, const QByteArray& body, const QString& contentType,
+                 bool compressed = false);
+
+signals:
+    void opened();
+    void failedToOpen(const QString& error);
+    void closed();
+    void receivedRequest(const ReceivedRequest& request);
+
+private:
+    friend class MessageListener;
+    // The server side: an accepted socket, already open.
+    MessageConnection(QTcpSocket* socket, const TransportLimits& limits, QObject* parent);
+
+    enum class State
+    {
+        Idle,
+        Connecting,
+        Open,
+        Closing,
+        Failing,
+        Closed
+    };
+    struct Pending
+    {
+        QPointer<QObject> receiver;
+        bool hasReceiver = false;
+        ReplyCompletion completion;
+    };
+
+    void attach(QTcpSocket* socket);
+    void onConnected();
+    void onReadyRead();
+    void onDisconnected();
+    void onSocketError();
+    bool writeFrame(Frame::Kind kind, quint8 flags, quint32 number, const QByteArray& payload);
+    // Closes at once after a fault of the peer, with one log line; closed() follows at once
+    // or from the event loop.
+    void failConnection(const QString& reason, bool deferClosed);
+    void finish();
+
+    QString m_host;
+    quint16 m_port = 0;
+    TransportLimits m_limits;
+    FrameDecoder m_decoder;
+    QTcpSocket* m_socket = nullptr;
+    State m_state = State::Idle;
+    QHostAddress m_peerAddress;
+    quint16 m_peerPort = 0;
+    quint32 m_nextNumber = 1;
+    QHash<quint32, Pending> m_pending;
+    QSet<quint32> m_awaitingAnswer;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+class QSettings;
+
+// Bounds that protect a connection's peer from a hostile or broken other end. Each is a
+// setting; reading one that is missing or not a positive number gives its default.
+struct TransportLimits
+{
+    qint64 maxFrameBytes = 64ll * 1024 * 1024;
+    qint64 maxInflatedBytes = 256ll * 1024 * 1024;
+    qint64 maxQueuedOutputBytes = 64ll * 1024 * 1024;
+
+    // Keys "transportMaxFrameBytes", "transportMaxInflatedBytes",
+    // "transportMaxQueuedOutputBytes".
+    static TransportLimits fromSettings(const QSettings& settings);
+};
