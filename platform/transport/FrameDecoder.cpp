@@ -4,20 +4,39 @@
 
 #include <QtEndian>
 
-void FrameDecoder::append(const QByteArray& bytes)
+void FrameDecoder::compact()
 {
-    if (!m_error.isEmpty())
-        return;
     // Drop what was decoded before growing, so the buffer never holds more than one frame
     // and a read's worth of bytes.
     if (m_offset > 0 && (m_offset == m_buffer.size() || m_offset > 64 * 1024)) {
         m_buffer.remove(0, m_offset);
         m_offset = 0;
     }
+}
+
+void FrameDecoder::append(const QByteArray& bytes)
+{
+    if (!m_error.isEmpty())
+        return;
+    compact();
     if (m_buffer.isEmpty())
         m_buffer = bytes;
     else
         m_buffer.append(bytes);
+}
+
+void FrameDecoder::readFrom(QIODevice& device)
+{
+    const qint64 available = device.bytesAvailable();
+    if (!m_error.isEmpty() || available <= 0) {
+        device.skip(available);
+        return;
+    }
+    compact();
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + qsizetype(available));
+    const qint64 got = device.read(m_buffer.data() + used, available);
+    m_buffer.resize(used + qsizetype(std::max<qint64>(got, 0)));
 }
 
 FrameDecoder::Result FrameDecoder::fail(const QString& reason)
@@ -43,8 +62,12 @@ FrameDecoder::Result FrameDecoder::next(Frame* frame)
                         .arg(m_limits.maxFrameBytes));
     if (length < Frame::kHeaderBytes - 4 + 2)
         return fail(QStringLiteral("frame of %1 bytes is too short").arg(length));
-    if (available < qsizetype(length) + 4)
+    if (available < qsizetype(length) + 4) {
+        // A large frame arrives in many reads: make room for all of it once.
+        if (m_buffer.capacity() < m_offset + qsizetype(length) + 4)
+            m_buffer.reserve(m_offset + qsizetype(length) + 4);
         return Result::NeedMore;
+    }
 
     const uchar* p = start + 4;
     const uchar* end = p + length;
@@ -80,8 +103,20 @@ FrameDecoder::Result FrameDecoder::next(Frame* frame)
         properties.insert(std::move(key), std::move(value));
     }
 
-    QByteArray body(reinterpret_cast<const char*>(p), end - p);
+    const qsizetype bodyStart = p - reinterpret_cast<const uchar*>(m_buffer.constData());
+    const qsizetype bodySize = end - p;
     m_offset += qsizetype(length) + 4;
+    QByteArray body;
+    if (m_offset == m_buffer.size() && bodySize > 4096) {
+        // The frame ends the buffer: hand the buffer itself over rather than copying a large
+        // body (dropping bytes at the front of a QByteArray moves no memory).
+        body = std::move(m_buffer);
+        body.remove(0, bodyStart);
+        m_buffer = QByteArray();
+        m_offset = 0;
+    } else {
+        body = QByteArray(reinterpret_cast<const char*>(p), bodySize);
+    }
     if (flags & Frame::Compressed) {
         std::optional<QByteArray> inflated = ZlibStream::inflate(body, m_limits.maxInflatedBytes);
         if (!inflated)

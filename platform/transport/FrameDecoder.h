@@ -3,6 +3,7 @@
 #include "Frame.h"
 #include "TransportLimits.h"
 
+#include <QIODevice>
 #include <QString>
 
 // Cuts a byte stream into frames. Bytes may arrive in any split; a frame is handed out once
@@ -13,6 +14,8 @@ public:
     explicit FrameDecoder(const TransportLimits& limits = TransportLimits()) : m_limits(limits) {}
 
     void append(const QByteArray& bytes);
+    // Appends what the device has, read straight into the buffer.
+    void readFrom(QIODevice& device);
 
     enum class Result
     {
@@ -28,6 +31,7 @@ public:
 
 private:
     Result fail(const QString& reason);
+    void compact();
 
     TransportLimits m_limits;
     QByteArray m_buffer;

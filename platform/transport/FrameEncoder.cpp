@@ -21,11 +21,10 @@ void put32(QByteArray& out, quint32 value)
 }
 } // namespace
 
-QByteArray payload(const QMap<QString, QString>& properties, const QByteArray& body, bool compress)
+Payload payload(const QMap<QString, QString>& properties, const QByteArray& body, bool compress)
 {
-    const QByteArray sentBody = compress ? ZlibStream::deflate(body) : body;
     QByteArray out;
-    out.reserve(64 * properties.size() + sentBody.size() + 2);
+    out.reserve(64 * properties.size() + 2);
     put16(out, quint16(properties.size()));
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
         const QByteArray key = it.key().toUtf8();
@@ -35,8 +34,7 @@ QByteArray payload(const QMap<QString, QString>& properties, const QByteArray& b
         put32(out, quint32(value.size()));
         out.append(value);
     }
-    out.append(sentBody);
-    return out;
+    return Payload{out, compress ? ZlibStream::deflate(body) : body};
 }
 
 QByteArray header(Frame::Kind kind, quint8 flags, quint32 number, qsizetype payloadBytes)

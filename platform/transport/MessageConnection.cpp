@@ -88,6 +88,8 @@ void MessageConnection::onConnected()
     if (m_state != State::Connecting)
         return;
     m_state = State::Open;
+    // Requests and replies are small and answered at once: never wait to batch them.
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_peerAddress = m_socket->peerAddress();
     m_peerPort = m_socket->peerPort();
     emit opened();
@@ -153,7 +155,7 @@ void MessageConnection::onReadyRead()
 {
     if (m_state != State::Open && m_state != State::Closing)
         return;
-    m_decoder.append(m_socket->readAll());
+    m_decoder.readFrom(*m_socket);
     QPointer<MessageConnection> self(this);
     Frame frame;
     while (self && (m_state == State::Open || m_state == State::Closing)) {
@@ -193,7 +195,7 @@ void MessageConnection::onReadyRead()
 }
 
 bool MessageConnection::writeFrame(Frame::Kind kind, quint8 flags, quint32 number,
-                                   const QByteArray& payload)
+                                   const FrameEncoder::Payload& payload)
 {
     const qint64 frameBytes = qint64(payload.size()) + Frame::kHeaderBytes;
     const qint64 queued = m_socket->bytesToWrite();
@@ -204,7 +206,9 @@ bool MessageConnection::writeFrame(Frame::Kind kind, quint8 flags, quint32 numbe
         return false;
     }
     m_socket->write(FrameEncoder::header(kind, flags, number, payload.size()));
-    m_socket->write(payload);
+    m_socket->write(payload.properties);
+    if (!payload.body.isEmpty())
+        m_socket->write(payload.body);
     return true;
 }
 
@@ -252,7 +256,7 @@ bool MessageConnection::respond(quint32 requestNumber, const QByteArray& body,
 {
     if (m_state != State::Open || !m_awaitingAnswer.remove(requestNumber))
         return false;
-    const QByteArray payload =
+    const FrameEncoder::Payload payload =
         FrameEncoder::payload({{kContentType, contentType}}, body, compressed);
     if (qint64(payload.size()) + Frame::kHeaderBytes - 4 > m_limits.maxFrameBytes) {
         qCWarning(lcTransport) << "not sending a reply of" << payload.size()

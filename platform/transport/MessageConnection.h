@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameDecoder.h"
+#include "FrameEncoder.h"
 #include "TransportLimits.h"
 #include "TransportMessages.h"
 
@@ -85,7 +86,8 @@ private:
     void onReadyRead();
     void onDisconnected();
     void onSocketError();
-    bool writeFrame(Frame::Kind kind, quint8 flags, quint32 number, const QByteArray& payload);
+    bool writeFrame(Frame::Kind kind, quint8 flags, quint32 number,
+                    const FrameEncoder::Payload& payload);
     // Closes at once after a fault of the peer, with one log line; closed() follows at once
     // or from the event loop.
     void failConnection(const QString& reason, bool deferClosed);

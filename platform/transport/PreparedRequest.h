@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameEncoder.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -21,12 +23,12 @@ public:
     bool wantsReply() const { return !(m_flags & 0x2); }
 
     quint8 flags() const { return m_flags; }
-    const QByteArray& payload() const { return m_payload; }
+    const FrameEncoder::Payload& payload() const { return m_payload; }
 
 private:
     QMap<QString, QString> m_properties;
     QByteArray m_body;
-    QByteArray m_payload;
+    FrameEncoder::Payload m_payload;
     quint8 m_flags;
 };
 

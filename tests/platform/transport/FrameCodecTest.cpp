@@ -11,8 +11,9 @@ namespace {
 QByteArray frameBytes(Frame::Kind kind, quint8 flags, quint32 number,
                       const QMap<QString, QString>& properties, const QByteArray& body)
 {
-    const QByteArray payload = FrameEncoder::payload(properties, body, flags & Frame::Compressed);
-    return FrameEncoder::header(kind, flags, number, payload.size()) + payload;
+    const auto payload = FrameEncoder::payload(properties, body, flags & Frame::Compressed);
+    return FrameEncoder::header(kind, flags, number, payload.size()) + payload.properties +
+           payload.body;
 }
 
 QByteArray be16(quint16 v)
