@@ -1,0 +1,242 @@
+// Round trips and throughput of the framed transport on loopback, against a raw TCP
+// ping-pong of the same sizes (plain blocking sockets, no framing) measured in the same run.
+
+#include "MessageConnection.h"
+#include "MessageListener.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRandomGenerator>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Figures
+{
+    double perSecond = 0;
+    double medianMicros = 0;
+    double p99Micros = 0;
+    double megabytesPerSecond = 0;
+};
+
+Figures summarise(std::vector<double> micros, qint64 bytesPerTrip)
+{
+    std::sort(micros.begin(), micros.end());
+    double total = 0;
+    for (double m : micros)
+        total += m;
+    Figures f;
+    f.perSecond = micros.size() / (total / 1e6);
+    f.medianMicros = micros[micros.size() / 2];
+    f.p99Micros = micros[std::min(micros.size() - 1, size_t(micros.size() * 0.99))];
+    f.megabytesPerSecond = double(bytesPerTrip) * micros.size() / (total / 1e6) / 1e6;
+    return f;
+}
+
+// ---- Raw TCP -------------------------------------------------------------------------------
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+bool readAll(int fd, char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::recv(fd, data, size, 0);
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// The raw peer reads a 4-byte size, then that many bytes, and answers with `answerBytes`.
+Figures rawPingPong(size_t requestBytes, size_t answerBytes, int trips)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener, 1);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+
+    std::thread server([listener, answerBytes] {
+        const int fd = ::accept(listener, nullptr, nullptr);
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        std::vector<char> buffer;
+        const std::vector<char> answer(answerBytes, 'a');
+        quint32 size = 0;
+        while (readAll(fd, reinterpret_cast<char*>(&size), 4)) {
+            buffer.resize(size);
+            if (!readAll(fd, buffer.data(), size) || !writeAll(fd, answer.data(), answer.size()))
+                break;
+        }
+        ::close(fd);
+    });
+
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    std::vector<char> request(requestBytes + 4, 'r');
+    const quint32 size = quint32(requestBytes);
+    memcpy(request.data(), &size, 4);
+    std::vector<char> answer(answerBytes);
+    std::vector<double> micros;
+    QElapsedTimer timer;
+    for (int i = 0; i < trips; ++i) {
+        timer.start();
+        writeAll(fd, request.data(), request.size());
+        readAll(fd, answer.data(), answer.size());
+        micros.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+    ::close(fd);
+    server.join();
+    ::close(listener);
+    return summarise(micros, qint64(requestBytes));
+}
+
+// ---- Framed transport ----------------------------------------------------------------------
+
+// The server side runs on a thread of its own with its own event loop, like the raw peer.
+class EchoServer : public QThread
+{
+public:
+    explicit EchoServer(int answerBytes) : m_answer(answerBytes, 'a') {}
+    std::atomic<quint16> port{0};
+
+protected:
+    void run() override
+    {
+        MessageListener listener;
+        QObject::connect(&listener, &MessageListener::accepted, [this](MessageConnection* c) {
+            QObject::connect(c, &MessageConnection::receivedRequest, c,
+                             [this, c](const ReceivedRequest& r) {
+                                 c->respond(r.number, m_answer, QStringLiteral("application/xml"));
+                             });
+            // Runs on this thread: the QThread object itself lives on the waiting main thread.
+            QObject::connect(c, &MessageConnection::closed, c, [this] { quit(); });
+        });
+        listener.open(0, QHostAddress::LocalHost);
+        port = listener.port();
+        exec();
+    }
+
+private:
+    QByteArray m_answer;
+};
+
+Figures framed(const QByteArray& body, bool compressed, int answerBytes, int trips)
+{
+    EchoServer server(answerBytes);
+    server.start();
+    while (server.port == 0)
+        QThread::msleep(1);
+
+    MessageConnection client(QStringLiteral("127.0.0.1"), server.port);
+    QEventLoop loop;
+    QObject::connect(&client, &MessageConnection::opened, &loop, &QEventLoop::quit);
+    client.open();
+    loop.exec();
+
+    const QMap<QString, QString> properties{{"action", "kZDProtocolUserCommand"},
+                                            {"version", "5.1"}};
+    std::vector<double> micros;
+    QElapsedTimer timer;
+    for (int i = 0; i < trips; ++i) {
+        timer.start();
+        bool answered = false;
+        client.sendRequest(properties, body, compressed, true, nullptr, [&](const TransportReply&) {
+            answered = true;
+            loop.quit();
+        });
+        if (!answered)
+            loop.exec();
+        micros.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+    client.close();
+    server.wait();
+    return summarise(micros, body.size());
+}
+
+QByteArray plistLikeBody(qsizetype size)
+{
+    // Property-list text with varied values compresses about as well as real documents.
+    QByteArray out;
+    QRandomGenerator generator(7);
+    while (out.size() < size)
+        out += "\t\t<key>title</key>\n\t\t<string>Task " +
+               QByteArray::number(generator.bounded(100000)) + "</string>\n\t\t<integer>" +
+               QByteArray::number(generator.generate64()) + "</integer>\n";
+    out.truncate(size);
+    return out;
+}
+
+void printRow(const char* name, const Figures& ours, const Figures& raw)
+{
+    std::printf("%-34s %10.0f/s %9.1f us %9.1f us %9.1f MB/s | raw %10.0f/s %9.1f us %9.1f us "
+                "%9.1f MB/s | latency x%.2f, throughput x%.2f\n",
+                name, ours.perSecond, ours.medianMicros, ours.p99Micros, ours.megabytesPerSecond,
+                raw.perSecond, raw.medianMicros, raw.p99Micros, raw.megabytesPerSecond,
+                ours.medianMicros / raw.medianMicros,
+                raw.megabytesPerSecond / ours.megabytesPerSecond);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const int smallTrips = 20000;
+    const int largeTrips = 300;
+    const QByteArray small = plistLikeBody(200);
+    const QByteArray large = plistLikeBody(1 << 20);
+
+    std::printf("Transport on loopback (median of round trips; ratios are ours / raw)\n");
+    std::printf("%-34s %12s %12s %12s %14s\n", "", "trips", "median", "p99", "throughput");
+    const Figures rawSmall = rawPingPong(small.size(), 64, smallTrips);
+    const Figures smallPlain = framed(small, false, 64, smallTrips);
+    const Figures smallCompressed = framed(small, true, 64, smallTrips);
+    printRow("200 B request, plain", smallPlain, rawSmall);
+    printRow("200 B request, compressed", smallCompressed, rawSmall);
+
+    const Figures rawLarge = rawPingPong(large.size(), 64, largeTrips);
+    const Figures largePlain = framed(large, false, 64, largeTrips);
+    const Figures largeCompressed = framed(large, true, 64, largeTrips);
+    printRow("1 MiB request, plain", largePlain, rawLarge);
+    printRow("1 MiB request, compressed", largeCompressed, rawLarge);
+
+    const double latencyRatio = smallPlain.medianMicros / rawSmall.medianMicros;
+    const double throughputRatio = rawLarge.megabytesPerSecond / largePlain.megabytesPerSecond;
+    std::printf("goal: small round-trip latency within 1.5x of raw: x%.2f %s\n", latencyRatio,
+                latencyRatio <= 1.5 ? "met" : "NOT met");
+    std::printf("goal: 1 MiB plain throughput within 2x of raw: x%.2f %s\n", throughputRatio,
+                throughputRatio <= 2.0 ? "met" : "NOT met");
+    return 0;
+}
