@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QThread>
 
 #include <arpa/inet.h>
@@ -121,6 +123,77 @@ Figures rawPingPong(size_t requestBytes, size_t answerBytes, int trips)
     return summarise(micros, qint64(requestBytes));
 }
 
+// ---- Plain Qt sockets ----------------------------------------------------------------------
+
+// The same ping-pong on QTcpSocket and event loops, as the framed transport runs: this is the
+// floor for any layer that must deliver its events on an event loop.
+class QtPingServer : public QThread
+{
+public:
+    QtPingServer(qsizetype requestBytes, int answerBytes)
+        : m_requestBytes(requestBytes), m_answer(answerBytes, 'a')
+    {}
+    std::atomic<quint16> port{0};
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        qsizetype received = 0;
+        QObject::connect(&server, &QTcpServer::newConnection, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                received += socket->readAll().size();
+                if (received >= m_requestBytes) {
+                    received -= m_requestBytes;
+                    socket->write(m_answer);
+                }
+            });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this] { quit(); });
+        });
+        server.listen(QHostAddress::LocalHost, 0);
+        port = server.serverPort();
+        exec();
+    }
+
+private:
+    qsizetype m_requestBytes;
+    QByteArray m_answer;
+};
+
+Figures qtPingPong(const QByteArray& request, int answerBytes, int trips)
+{
+    QtPingServer server(request.size(), answerBytes);
+    server.start();
+    while (server.port == 0)
+        QThread::msleep(1);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port);
+    socket.waitForConnected();
+    socket.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    QEventLoop loop;
+    qsizetype received = 0;
+    QObject::connect(&socket, &QTcpSocket::readyRead, [&] {
+        received += socket.readAll().size();
+        if (received >= answerBytes) {
+            received -= answerBytes;
+            loop.quit();
+        }
+    });
+    std::vector<double> micros;
+    QElapsedTimer timer;
+    for (int i = 0; i < trips; ++i) {
+        timer.start();
+        socket.write(request);
+        loop.exec();
+        micros.push_back(timer.nsecsElapsed() / 1000.0);
+    }
+    socket.disconnectFromHost();
+    server.wait();
+    return summarise(micros, request.size());
+}
+
 // ---- Framed transport ----------------------------------------------------------------------
 
 // The server side runs on a thread of its own with its own event loop, like the raw peer.
@@ -197,14 +270,24 @@ QByteArray plistLikeBody(qsizetype size)
     return out;
 }
 
-void printRow(const char* name, const Figures& ours, const Figures& raw)
+void printRow(const char* name, const Figures& f)
 {
-    std::printf("%-34s %10.0f/s %9.1f us %9.1f us %9.1f MB/s | raw %10.0f/s %9.1f us %9.1f us "
-                "%9.1f MB/s | latency x%.2f, throughput x%.2f\n",
-                name, ours.perSecond, ours.medianMicros, ours.p99Micros, ours.megabytesPerSecond,
-                raw.perSecond, raw.medianMicros, raw.p99Micros, raw.megabytesPerSecond,
-                ours.medianMicros / raw.medianMicros,
-                raw.megabytesPerSecond / ours.megabytesPerSecond);
+    std::printf("%-36s %10.0f/s %9.1f us %9.1f us %9.1f MB/s\n", name, f.perSecond, f.medianMicros,
+                f.p99Micros, f.megabytesPerSecond);
+}
+
+void printRatios(const char* name, const Figures& ours, const Figures& raw, const Figures& qt)
+{
+    std::printf("%-36s latency x%.2f of raw, x%.2f of Qt; throughput x%.2f of raw, x%.2f of Qt\n",
+                name, ours.medianMicros / raw.medianMicros, ours.medianMicros / qt.medianMicros,
+                raw.megabytesPerSecond / ours.megabytesPerSecond,
+                qt.megabytesPerSecond / ours.megabytesPerSecond);
+}
+
+void printGoal(const char* what, double ratio, double goal)
+{
+    std::printf("goal: %s within %.1fx: x%.2f %s\n", what, goal, ratio,
+                ratio <= goal ? "met" : "NOT met");
 }
 
 } // namespace
@@ -218,25 +301,35 @@ int main(int argc, char** argv)
     const QByteArray small = plistLikeBody(200);
     const QByteArray large = plistLikeBody(1 << 20);
 
-    std::printf("Transport on loopback (median of round trips; ratios are ours / raw)\n");
-    std::printf("%-34s %12s %12s %12s %14s\n", "", "trips", "median", "p99", "throughput");
+    std::printf("Transport on loopback; ratios are ours / reference (below 1 = ours faster)\n");
+    std::printf("%-36s %12s %12s %12s %14s\n", "", "trips", "median", "p99", "throughput");
     const Figures rawSmall = rawPingPong(small.size(), 64, smallTrips);
+    const Figures qtSmall = qtPingPong(small, 64, smallTrips);
     const Figures smallPlain = framed(small, false, 64, smallTrips);
     const Figures smallCompressed = framed(small, true, 64, smallTrips);
-    printRow("200 B request, plain", smallPlain, rawSmall);
-    printRow("200 B request, compressed", smallCompressed, rawSmall);
+    printRow("raw blocking sockets, 200 B", rawSmall);
+    printRow("plain QTcpSocket, 200 B", qtSmall);
+    printRow("framed, 200 B plain", smallPlain);
+    printRow("framed, 200 B compressed", smallCompressed);
 
     const Figures rawLarge = rawPingPong(large.size(), 64, largeTrips);
+    const Figures qtLarge = qtPingPong(large, 64, largeTrips);
     const Figures largePlain = framed(large, false, 64, largeTrips);
     const Figures largeCompressed = framed(large, true, 64, largeTrips);
-    printRow("1 MiB request, plain", largePlain, rawLarge);
-    printRow("1 MiB request, compressed", largeCompressed, rawLarge);
+    printRow("raw blocking sockets, 1 MiB", rawLarge);
+    printRow("plain QTcpSocket, 1 MiB", qtLarge);
+    printRow("framed, 1 MiB plain", largePlain);
+    printRow("framed, 1 MiB compressed", largeCompressed);
 
-    const double latencyRatio = smallPlain.medianMicros / rawSmall.medianMicros;
-    const double throughputRatio = rawLarge.megabytesPerSecond / largePlain.megabytesPerSecond;
-    std::printf("goal: small round-trip latency within 1.5x of raw: x%.2f %s\n", latencyRatio,
-                latencyRatio <= 1.5 ? "met" : "NOT met");
-    std::printf("goal: 1 MiB plain throughput within 2x of raw: x%.2f %s\n", throughputRatio,
-                throughputRatio <= 2.0 ? "met" : "NOT met");
+    printRatios("200 B plain", smallPlain, rawSmall, qtSmall);
+    printRatios("200 B compressed", smallCompressed, rawSmall, qtSmall);
+    printRatios("1 MiB plain", largePlain, rawLarge, qtLarge);
+    printRatios("1 MiB compressed", largeCompressed, rawLarge, qtLarge);
+    printGoal("small round-trip latency of raw blocking sockets",
+              smallPlain.medianMicros / rawSmall.medianMicros, 1.5);
+    printGoal("small round-trip latency of plain QTcpSocket",
+              smallPlain.medianMicros / qtSmall.medianMicros, 1.5);
+    printGoal("1 MiB plain throughput of raw blocking sockets",
+              rawLarge.megabytesPerSecond / largePlain.megabytesPerSecond, 2.0);
     return 0;
 }
