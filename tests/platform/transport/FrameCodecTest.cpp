@@ -4,7 +4,12 @@
 
 #include <QtEndian>
 
+#include "HandMadeFrame.h"
+
 #include <gtest/gtest.h>
+
+using HandMadeFrame::be16;
+using HandMadeFrame::be32;
 
 namespace {
 
@@ -16,44 +21,14 @@ QByteArray frameBytes(Frame::Kind kind, quint8 flags, quint32 number,
            payload.body;
 }
 
-QByteArray be16(quint16 v)
-{
-    char b[2];
-    qToBigEndian(v, b);
-    return QByteArray(b, 2);
-}
-
-QByteArray be32(quint32 v)
-{
-    char b[4];
-    qToBigEndian(v, b);
-    return QByteArray(b, 4);
-}
-
-// A frame written field by field from the documented format, independent of the encoder.
-QByteArray handMade(quint8 kind, quint8 flags, quint32 number,
-                    const QList<std::pair<QByteArray, QByteArray>>& properties,
-                    const QByteArray& body)
-{
-    QByteArray rest;
-    rest += char(kind);
-    rest += char(flags);
-    rest += be32(number);
-    rest += be16(quint16(properties.size()));
-    for (const auto& [key, value] : properties)
-        rest += be16(quint16(key.size())) + key + be32(quint32(value.size())) + value;
-    rest += body;
-    return be32(quint32(rest.size())) + rest;
-}
-
 } // namespace
 
 TEST(FrameCodec, EncoderWritesTheDocumentedBytes)
 {
     const QByteArray encoded = frameBytes(Frame::Request, Frame::NoReply, 7,
                                           {{"action", "go"}, {"version", "5.1"}}, "body");
-    EXPECT_EQ(encoded,
-              handMade(1, 2, 7, {{"action", "go"}, {"version", "5.1"}}, QByteArray("body")));
+    EXPECT_EQ(encoded, HandMadeFrame::frame(1, 2, 7, {{"action", "go"}, {"version", "5.1"}},
+                                            QByteArray("body")));
     EXPECT_EQ(encoded.left(4), be32(quint32(encoded.size() - 4)));
 }
 
@@ -104,17 +79,19 @@ TEST(FrameCodec, FaultsFailTheDecoderForGood)
     const QList<Case> cases{
         {"frame over the limit", be32(1001)},
         {"frame too short", be32(3) + "abc"},
-        {"unknown kind", handMade(3, 0, 1, {}, {})},
-        {"kind zero", handMade(0, 0, 1, {}, {})},
-        {"unknown flag", handMade(1, 4, 1, {}, {})},
-        {"reply wanting no reply", handMade(2, 2, 1, {}, {})},
-        {"property count overruns", handMade(1, 0, 1, {}, {}).replace(10, 2, be16(1))},
+        {"unknown kind", HandMadeFrame::frame(3, 0, 1, {}, {})},
+        {"kind zero", HandMadeFrame::frame(0, 0, 1, {}, {})},
+        {"unknown flag", HandMadeFrame::frame(1, 4, 1, {}, {})},
+        {"reply wanting no reply", HandMadeFrame::frame(2, 2, 1, {}, {})},
+        {"property count overruns", HandMadeFrame::frame(1, 0, 1, {}, {}).replace(10, 2, be16(1))},
         {"key overruns", be32(10) + QByteArray("\x01\x00", 2) + be32(1) + be16(1) + be16(50)},
-        {"value overruns", handMade(1, 0, 1, {{"k", "v"}}, {}).replace(15, 4, be32(0xFFFFFFFF))},
-        {"damaged zlib", handMade(1, 1, 1, {}, "not zlib at all")},
-        {"zlib with trailing bytes", handMade(1, 1, 1, {}, ZlibStream::deflate("abc") + "x")},
+        {"value overruns",
+         HandMadeFrame::frame(1, 0, 1, {{"k", "v"}}, {}).replace(15, 4, be32(0xFFFFFFFF))},
+        {"damaged zlib", HandMadeFrame::frame(1, 1, 1, {}, "not zlib at all")},
+        {"zlib with trailing bytes",
+         HandMadeFrame::frame(1, 1, 1, {}, ZlibStream::deflate("abc") + "x")},
         {"inflates past the limit",
-         handMade(1, 1, 1, {}, ZlibStream::deflate(QByteArray(2001, 0)))},
+         HandMadeFrame::frame(1, 1, 1, {}, ZlibStream::deflate(QByteArray(2001, 0)))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,7 +100,7 @@ TEST(FrameCodec, FaultsFailTheDecoderForGood)
         Frame frame;
         EXPECT_EQ(decoder.next(&frame), FrameDecoder::Result::Failed);
         EXPECT_FALSE(decoder.error().isEmpty());
-        decoder.append(handMade(1, 0, 2, {}, {}));
+        decoder.append(HandMadeFrame::frame(1, 0, 2, {}, {}));
         EXPECT_EQ(decoder.next(&frame), FrameDecoder::Result::Failed);
     }
 }

@@ -5,25 +5,17 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
+#include "HandMadeFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+using HandMadeFrame::be16;
+using HandMadeFrame::be32;
+using HandMadeFrame::frame;
+
 namespace {
-
-QByteArray be16(quint16 v)
-{
-    char b[2];
-    qToBigEndian(v, b);
-    return QByteArray(b, 2);
-}
-
-QByteArray be32(quint32 v)
-{
-    char b[4];
-    qToBigEndian(v, b);
-    return QByteArray(b, 4);
-}
 
 QByteArray zlibOf(const QByteArray& data)
 {
@@ -33,21 +25,6 @@ QByteArray zlibOf(const QByteArray& data)
              reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size()));
     out.truncate(qsizetype(size));
     return out;
-}
-
-// Written from the format document alone, so document and code must agree.
-QByteArray frame(quint8 kind, quint8 flags, quint32 number,
-                 const QList<std::pair<QByteArray, QByteArray>>& properties, const QByteArray& body)
-{
-    QByteArray rest;
-    rest += char(kind);
-    rest += char(flags);
-    rest += be32(number);
-    rest += be16(quint16(properties.size()));
-    for (const auto& [key, value] : properties)
-        rest += be16(quint16(key.size())) + key + be32(quint32(value.size())) + value;
-    rest += body;
-    return be32(quint32(rest.size())) + rest;
 }
 
 struct ParsedReply
