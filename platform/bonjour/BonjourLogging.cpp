@@ -1,0 +1,3 @@
+#include "BonjourLogging.h"
+
+Q_LOGGING_CATEGORY(lcBonjour, "zelto.bonjour", QtInfoMsg)
