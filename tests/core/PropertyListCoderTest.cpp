@@ -289,3 +289,75 @@ TEST(PropertyListCoder, EveryTruncationOfAValidListIsRefused)
     for (qsizetype length = 0; length < end; ++length)
         ASSERT_FALSE(PropertyListCoder::dictionnaryFromXMLData(bytes->left(length))) << length;
 }
+
+TEST(PropertyListCoder, EachValueHasItsWrittenForm)
+{
+    const auto base64 = [](const char* bytes) {
+        return QVariant(QByteArray(bytes));
+    };
+    struct Case
+    {
+        const char* name;
+        QVariant value;
+        QByteArray element;
+    };
+    const QList<Case> cases{
+        {"escapes", QStringLiteral("a<b>&\"'\r\n\t]]>"),
+         "<string>a&lt;b&gt;&amp;&quot;'&#13;\n\t]]&gt;</string>"},
+        {"empty string", QStringLiteral(""), "<string></string>"},
+        {"non-ASCII", QStringLiteral("\u00e9\u0800\u20ac\uFFFD\U0001F600\U0010FFFF"),
+         "<string>\xc3\xa9\xe0\xa0\x80\xe2\x82\xac\xef\xbf\xbd\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"
+         "</string>"},
+        {"long plain text", QStringLiteral("0123456789abcdefghij<0123456789>"),
+         "<string>0123456789abcdefghij&lt;0123456789&gt;</string>"},
+        {"negative integer", qint64(-5), "<integer>-5</integer>"},
+        {"int", -7, "<integer>-7</integer>"},
+        {"unsigned char", QVariant::fromValue<uchar>(200), "<integer>200</integer>"},
+        {"int64 min", std::numeric_limits<qint64>::min(),
+         "<integer>-9223372036854775808</integer>"},
+        {"real", 0.1, "<real>0.1</real>"},
+        {"large real", 1e300, "<real>1e+300</real>"},
+        {"negative zero", -0.0, "<real>-0</real>"},
+        {"nan", std::nan(""), "<real>nan</real>"},
+        {"infinity", std::numeric_limits<double>::infinity(), "<real>+infinity</real>"},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), "<real>-infinity</real>"},
+        {"float", 0.1f, "<real>0.10000000149011612</real>"},
+        {"date", utc(2026, 12, 18, 10, 0, 5, 999), "<date>2026-12-18T10:00:05Z</date>"},
+        {"date before 1970", QDateTime::fromMSecsSinceEpoch(-1500, Qt::UTC),
+         "<date>1969-12-31T23:59:58Z</date>"},
+        {"first year", utc(1, 1, 1, 0, 0, 0), "<date>0001-01-01T00:00:00Z</date>"},
+        {"last second", utc(9999, 12, 31, 23, 59, 59), "<date>9999-12-31T23:59:59Z</date>"},
+        {"leap day", utc(2024, 2, 29, 23, 0, 0), "<date>2024-02-29T23:00:00Z</date>"},
+        {"other zone",
+         QDateTime(QDate(2026, 3, 1), QTime(0, 30), QTimeZone(QByteArray("Europe/Paris"))),
+         "<date>2026-02-28T23:30:00Z</date>"},
+        {"data", base64("abcd"), "<data>YWJjZA==</data>"},
+        {"data of two bytes", base64("ab"), "<data>YWI=</data>"},
+        {"data of three bytes", base64("\xff\xfe\xfd"), "<data>//79</data>"},
+        {"empty data", QByteArray(), "<data></data>"},
+        {"true", true, "<true/>"},
+        {"false", false, "<false/>"},
+        {"empty list", QVariantList(), "<array/>"},
+        {"empty dictionary", QVariantMap(), "<dict/>"},
+        {"string list", QStringList{"x"}, "<array>\n\t\t\t<string>x</string>\n\t\t</array>"},
+        {"hash", QVariantHash{{"b", 1}, {"a", 2}},
+         "<dict>\n\t\t\t<key>a</key>\n\t\t\t<integer>2</integer>\n\t\t\t<key>b</key>\n\t\t\t"
+         "<integer>1</integer>\n\t\t</dict>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = PropertyListCoder::serializeToXMLData({{"v", c.value}});
+        ASSERT_TRUE(bytes);
+        const QByteArray body = "\n\t<dict>\n\t\t<key>v</key>\n\t\t" + c.element + "\n\t</dict>\n";
+        EXPECT_EQ(*bytes, plist(body.constData()));
+    }
+
+    // Indents deeper than any document holds are written in full too.
+    QVariant nested = true;
+    for (int i = 0; i < 20; ++i)
+        nested = QVariantList{nested};
+    const auto bytes = PropertyListCoder::serializeToXMLData({{"v", nested}});
+    ASSERT_TRUE(bytes);
+    EXPECT_TRUE(bytes->contains("\n" + QByteArray(22, '\t') + "<true/>\n" + QByteArray(21, '\t') +
+                                "</array>\n"));
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QStringView>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+// Writes the XML property list of a dictionary straight into bytes, in the form that
+// QXmlStreamWriter gave with auto-formatting and tab indents: PropertyListCoder's written form,
+// byte for byte. Internal to the coder.
+class PropertyListWriter
+{
+public:
+    // The document, or none when a value cannot be carried (see PropertyListCoder).
+    static std::optional<QByteArray> document(const QVariantMap& dictionary);
+
+private:
+    PropertyListWriter() = default;
+
+    // Room for at least that many bytes at the end; the buffer grows geometrically.
+    char* room(qsizetype bytes)
+    {
+        if (used + bytes > out.size()) [[unlikely]]
+            grow(bytes);
+        return base + used;
+    }
+    void grow(qsizetype bytes);
+    void advanceTo(char* end) { used = end - base; }
+    void append(QByteArrayView bytes);
+    void startLine(int depth, QByteArrayView tag);
+
+    bool text(QStringView text);
+    bool textElement(int depth, QByteArrayView start, QByteArrayView end, QStringView value);
+    template <typename Map> bool map(const Map& map, int depth);
+    template <typename List> bool list(const List& list, int depth);
+    template <typename Integer> void integer(int depth, Integer value);
+    void real(int depth, double value);
+    bool date(int depth, const QDateTime& value);
+    void data(int depth, const QByteArray& bytes);
+    bool value(const QVariant& value, int depth);
+
+    QByteArray out;
+    // out.data(), kept so that writes skip the detach check.
+    char* base = nullptr;
+    qsizetype used = 0;
+};

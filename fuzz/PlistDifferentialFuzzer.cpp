@@ -1,0 +1,215 @@
+// Differential check of PropertyListCoder's two readers and of its writer. On every input the
+// fast reader and the strict reader run separately: the fast one may step aside on anything,
+// but a document it accepts must be one the strict reader accepts, with the same value down
+// to kinds, null strings, NaN and the sign of zero. Every value decoded is then written and
+// read back by both readers: our own output must stay on the fast path and keep its value.
+
+#include "PropertyListCoder.h"
+#include "PropertyListFastReader.h"
+#include "PropertyListStrictReader.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "plist_differential_fuzzer: %s\n", what);
+    std::abort();
+}
+
+bool same(const QVariant& a, const QVariant& b);
+
+bool sameList(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (!same(a[i], b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool sameMap(const QVariantMap& a, const QVariantMap& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (auto ia = a.cbegin(), ib = b.cbegin(); ia != a.cend(); ++ia, ++ib) {
+        if (ia.key() != ib.key() || ia.key().isNull() != ib.key().isNull() ||
+            !same(ia.value(), ib.value()))
+            return false;
+    }
+    return true;
+}
+
+// Stricter than QVariant's ==, which equates numbers of different kinds, null and empty
+// strings, and never a NaN with itself.
+bool same(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() != b.typeId())
+        return false;
+    switch (a.typeId()) {
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        if (std::isnan(x) || std::isnan(y))
+            return std::isnan(x) && std::isnan(y);
+        return x == y && std::signbit(x) == std::signbit(y);
+    }
+    case QMetaType::QString: {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x == y && x.isNull() == y.isNull();
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& x = *static_cast<const QByteArray*>(a.constData());
+        const QByteArray& y = *static_cast<const QByteArray*>(b.constData());
+        return x == y && x.isNull() == y.isNull();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime& x = *static_cast<const QDateTime*>(a.constData());
+        const QDateTime& y = *static_cast<const QDateTime*>(b.constData());
+        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
+    }
+    case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return a == b;
+    case QMetaType::QVariantList:
+        return sameList(*static_cast<const QVariantList*>(a.constData()),
+                        *static_cast<const QVariantList*>(b.constData()));
+    case QMetaType::QVariantMap:
+        return sameMap(*static_cast<const QVariantMap*>(a.constData()),
+                       *static_cast<const QVariantMap*>(b.constData()));
+    default:
+        // The readers give no other kind.
+        return false;
+    }
+}
+
+std::optional<QVariant> fast(const QByteArray& bytes, const PropertyListCoder::Limits& limits)
+{
+    return PropertyListFastReader(bytes, limits).readDocument();
+}
+
+std::optional<QVariant> strict(const QByteArray& bytes, const PropertyListCoder::Limits& limits)
+{
+    return PropertyListStrictReader(bytes, limits).readDocument();
+}
+
+void compareReaders(const QByteArray& bytes, const PropertyListCoder::Limits& limits)
+{
+    const std::optional<QVariant> quick = fast(bytes, limits);
+    if (!quick)
+        return;
+    const std::optional<QVariant> sure = strict(bytes, limits);
+    if (!sure)
+        fail("the fast reader accepted a document that the strict reader refuses");
+    if (!same(*quick, *sure))
+        fail("the fast reader gave another value than the strict reader");
+}
+
+bool isXmlText(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
+            (c >= 0xE000 && c <= 0xFFFD))
+            continue;
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Whether every string and key holds only characters XML can hold. The strict reader lets a
+// few through from documents in other encodings (UTF-7 can spell U+0000), and the writer
+// rightly refuses those.
+bool holdsOnlyXmlText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return isXmlText(*static_cast<const QString*>(value.constData()));
+    case QMetaType::QVariantList:
+        for (const QVariant& entry : *static_cast<const QVariantList*>(value.constData())) {
+            if (!holdsOnlyXmlText(entry))
+                return false;
+        }
+        return true;
+    case QMetaType::QVariantMap: {
+        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (!isXmlText(it.key()) || !holdsOnlyXmlText(it.value()))
+                return false;
+        }
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+// A decoded value holds dates of years 1-9999 in whole seconds, so the writer may refuse it
+// only for its text. What it writes must be the fast reader's own form and read back the
+// same in both readers.
+void checkWriter(const QVariant& value)
+{
+    const QVariantMap dictionary = value.typeId() == QMetaType::QVariantMap
+                                       ? value.toMap()
+                                       : QVariantMap{{QStringLiteral("value"), value}};
+    const std::optional<QByteArray> written = PropertyListCoder::serializeToXMLData(dictionary);
+    if (!written) {
+        if (holdsOnlyXmlText(value))
+            fail("the writer refused a decoded value it can carry");
+        return;
+    }
+    const PropertyListCoder::Limits limits;
+    const std::optional<QVariant> sure = strict(*written, limits);
+    if (!sure)
+        fail("the strict reader refused what the writer wrote");
+    if (!same(*sure, QVariant(dictionary)))
+        fail("what the writer wrote reads back as another value");
+    const std::optional<QVariant> quick = fast(*written, limits);
+    if (!quick)
+        fail("the fast reader stepped aside on what the writer wrote");
+    if (!same(*quick, *sure))
+        fail("the fast reader read the writer's output as another value");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // No copy, so that a read past the end of the input is caught.
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const PropertyListCoder::Limits limits;
+    const std::optional<QVariant> quick = fast(bytes, limits);
+    const std::optional<QVariant> sure = strict(bytes, limits);
+    if (quick && !sure)
+        fail("the fast reader accepted a document that the strict reader refuses");
+    if (quick && !same(*quick, *sure))
+        fail("the fast reader gave another value than the strict reader");
+    if (!sure)
+        return 0;
+    // The depth limit must bite at the same level in both readers.
+    PropertyListCoder::Limits shallow;
+    shallow.maxDepth = 3;
+    compareReaders(bytes, shallow);
+    checkWriter(*sure);
+    return 0;
+}
