@@ -106,12 +106,36 @@ bool PropertyListStrictReader::atEndTag() const
 
 // The text of a leaf element. A child element is an error, and so is an entity that the
 // reader could not resolve (it would otherwise vanish from the text silently).
+namespace {
+// The characters XML 1.0 allows: tab, line ends, and U+0020 up, less the surrogates (unless
+// paired) and U+FFFE, U+FFFF.
+bool isXmlText(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if ((c >= 0x20 && c < 0xD800) || (c >= 0xE000 && c <= 0xFFFD) || c == 0x9 || c == 0xA ||
+            c == 0xD)
+            continue;
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 std::optional<QString> PropertyListStrictReader::leafText()
 {
     QString text;
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::Characters:
+            // The reader checks characters as it decodes UTF-8 but not every other encoding
+            // (UTF-7 can spell a NUL), so what it hands over is checked again here.
+            if (!isXmlText(xml.text()))
+                return std::nullopt;
             text += xml.text();
             break;
         case QXmlStreamReader::Comment:

@@ -120,63 +120,17 @@ void compareReaders(const QByteArray& bytes, const PropertyListCoder::Limits& li
         fail("the fast reader gave another value than the strict reader");
 }
 
-bool isXmlText(const QString& text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
-            (c >= 0xE000 && c <= 0xFFFD))
-            continue;
-        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        return false;
-    }
-    return true;
-}
-
-// Whether every string and key holds only characters XML can hold. The strict reader lets a
-// few through from documents in other encodings (UTF-7 can spell U+0000), and the writer
-// rightly refuses those.
-bool holdsOnlyXmlText(const QVariant& value)
-{
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return isXmlText(*static_cast<const QString*>(value.constData()));
-    case QMetaType::QVariantList:
-        for (const QVariant& entry : *static_cast<const QVariantList*>(value.constData())) {
-            if (!holdsOnlyXmlText(entry))
-                return false;
-        }
-        return true;
-    case QMetaType::QVariantMap: {
-        const QVariantMap& map = *static_cast<const QVariantMap*>(value.constData());
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            if (!isXmlText(it.key()) || !holdsOnlyXmlText(it.value()))
-                return false;
-        }
-        return true;
-    }
-    default:
-        return true;
-    }
-}
-
-// A decoded value holds dates of years 1-9999 in whole seconds, so the writer may refuse it
-// only for its text. What it writes must be the fast reader's own form and read back the
-// same in both readers.
+// A decoded value holds only what the writer can carry (XML text, dates of years 1-9999 in
+// whole seconds), so the writer must take it; what it writes must be the fast reader's own
+// form and read back the same in both readers.
 void checkWriter(const QVariant& value)
 {
     const QVariantMap dictionary = value.typeId() == QMetaType::QVariantMap
                                        ? value.toMap()
                                        : QVariantMap{{QStringLiteral("value"), value}};
     const std::optional<QByteArray> written = PropertyListCoder::serializeToXMLData(dictionary);
-    if (!written) {
-        if (holdsOnlyXmlText(value))
-            fail("the writer refused a decoded value it can carry");
-        return;
-    }
+    if (!written)
+        fail("the writer refused a decoded value");
     const PropertyListCoder::Limits limits;
     const std::optional<QVariant> sure = strict(*written, limits);
     if (!sure)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds plist_fuzzer and plist_differential_fuzzer with clang and the sanitizers and fuzzes the
-# property list coder for SECONDS in all (default 60), split between the two. Exits non-zero on
-# any crash, leak, timeout or sanitizer report in either.
+# Builds the fuzz targets with clang and the sanitizers and runs them: plist_fuzzer (the
+# property-list decoder and every model reader) for SECONDS (default 60), then
+# plist_differential_fuzzer (fast against strict reader, and the writer) and frame_fuzzer (the
+# transport's frame decoder) for half as long each. Exits non-zero on any crash, leak, timeout
+# or sanitizer report in any of them.
 #   fuzz/run.sh [SECONDS]
 # The build goes to $ZELTO_FUZZ_BUILD (default: build-fuzz beside fuzz/). Extra libFuzzer
 # flags may be given in $ZELTO_FUZZ_FLAGS.
@@ -36,7 +38,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_BUILD_FUZZ=ON \
     -DZELTO_BUILD_TESTS=OFF -DZELTO_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
     die "configure failed" "$build/configure.log"
-cmake --build "$build" --target plist_fuzzer plist_differential_fuzzer >"$build/build.log" 2>&1 ||
+cmake --build "$build" --target plist_fuzzer plist_differential_fuzzer frame_fuzzer >"$build/build.log" 2>&1 ||
     die "build failed" "$build/build.log"
 if grep -q 'warning:' "$build/build.log"; then
     grep -A3 'warning:' "$build/build.log" >&2
@@ -54,8 +56,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 # work corpus keeps what earlier runs found; the seeds are refreshed each time). Returns
 # non-zero on a failure, after printing the report.
 fuzz() {
-    local name="$1" seconds="$2" corpus="$3" log="$4"
-    shift 4
+    local name="$1" seconds="$2" dict="$3" corpus="$4" log="$5"
+    shift 5
     mkdir -p "$corpus"
     for seeds in "$@"; do
         cp -f "$seeds"/* "$corpus"/
@@ -64,7 +66,7 @@ fuzz() {
     local status=0
     # shellcheck disable=SC2086 # ZELTO_FUZZ_FLAGS is a list of flags
     "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len=65536 -dict="$here/plist.dict" -artifact_prefix="$artifacts/$name-" \
+        -max_len=65536 ${dict:+-dict="$dict"} -artifact_prefix="$artifacts/$name-" \
         -print_final_stats=1 ${ZELTO_FUZZ_FLAGS:-} "$corpus" >"$log" 2>&1 || status=$?
 
     # A sanitizer may report without the run failing (a report from a recoverable check).
@@ -93,12 +95,13 @@ fuzz() {
     [ -z "$stats" ] || echo "$name: $stats"
 }
 
-# Half the time each; libFuzzer reads a time of 0 as "no limit", so each gets at least 1 s.
-first_seconds=$((seconds / 2 > 0 ? seconds / 2 : 1))
-second_seconds=$((seconds - first_seconds > 0 ? seconds - first_seconds : 1))
+# libFuzzer reads a time of 0 as "no limit", so each run gets at least 1 s.
+half=$((seconds / 2 > 0 ? seconds / 2 : 1))
 failed=0
-fuzz plist_fuzzer "$first_seconds" "$build/fuzz-corpus" "$build/fuzz.log" "$here/corpus" ||
-    failed=1
-fuzz plist_differential_fuzzer "$second_seconds" "$build/fuzz-corpus-differential" \
+fuzz plist_fuzzer "$seconds" "$here/plist.dict" "$build/fuzz-corpus" "$build/fuzz.log" \
+    "$here/corpus" || failed=1
+fuzz plist_differential_fuzzer "$half" "$here/plist.dict" "$build/fuzz-corpus-differential" \
     "$build/fuzz-differential.log" "$here/corpus" "$here/corpus-differential" || failed=1
+fuzz frame_fuzzer "$half" "" "$build/fuzz-corpus-frame" "$build/fuzz-frame.log" \
+    "$here/frame-corpus" || failed=1
 exit "$failed"

@@ -247,6 +247,9 @@ TEST(PropertyListCoder, MalformedInputDecodesToNone)
         {"mismatched tags", plist("<dict><key>a</key><string>x</integer></dict>")},
         {"invalid utf-8", plist("<dict><key>a</key><string>\xff\xfe</string></dict>")},
         {"nul byte", QByteArray("<plist><dict/>\0</plist>", 23)},
+        {"utf-7 spelling a lone surrogate",
+         "<?xml version=\"1.0\" encoding=\"UTF-7\"?><plist><dict><key>a</key><string>+2AA-"
+         "</string></dict></plist>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
