@@ -14,12 +14,16 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "StrictVariant.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+
+using StrictVariant::same;
 
 namespace {
 
@@ -27,75 +31,6 @@ namespace {
 {
     std::fprintf(stderr, "plist_differential_fuzzer: %s\n", what);
     std::abort();
-}
-
-bool same(const QVariant& a, const QVariant& b);
-
-bool sameList(const QVariantList& a, const QVariantList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!same(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool sameMap(const QVariantMap& a, const QVariantMap& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto ia = a.cbegin(), ib = b.cbegin(); ia != a.cend(); ++ia, ++ib) {
-        if (ia.key() != ib.key() || ia.key().isNull() != ib.key().isNull() ||
-            !same(ia.value(), ib.value()))
-            return false;
-    }
-    return true;
-}
-
-// Stricter than QVariant's ==, which equates numbers of different kinds, null and empty
-// strings, and never a NaN with itself.
-bool same(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() != b.typeId())
-        return false;
-    switch (a.typeId()) {
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && std::isnan(y);
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    case QMetaType::QString: {
-        const QString& x = *static_cast<const QString*>(a.constData());
-        const QString& y = *static_cast<const QString*>(b.constData());
-        return x == y && x.isNull() == y.isNull();
-    }
-    case QMetaType::QByteArray: {
-        const QByteArray& x = *static_cast<const QByteArray*>(a.constData());
-        const QByteArray& y = *static_cast<const QByteArray*>(b.constData());
-        return x == y && x.isNull() == y.isNull();
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime& x = *static_cast<const QDateTime*>(a.constData());
-        const QDateTime& y = *static_cast<const QDateTime*>(b.constData());
-        return x == y && x.timeSpec() == y.timeSpec() && x.offsetFromUtc() == y.offsetFromUtc();
-    }
-    case QMetaType::Bool:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return a == b;
-    case QMetaType::QVariantList:
-        return sameList(*static_cast<const QVariantList*>(a.constData()),
-                        *static_cast<const QVariantList*>(b.constData()));
-    case QMetaType::QVariantMap:
-        return sameMap(*static_cast<const QVariantMap*>(a.constData()),
-                       *static_cast<const QVariantMap*>(b.constData()));
-    default:
-        // The readers give no other kind.
-        return false;
-    }
 }
 
 std::optional<QVariant> fast(const QByteArray& bytes, const PropertyListCoder::Limits& limits)

@@ -12,6 +12,8 @@
 #include "ZeltoTaskComment.h"
 #include "ZeltoUser.h"
 
+#include "StrictVariant.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
@@ -28,6 +30,8 @@
 #include <optional>
 #include <vector>
 
+using StrictVariant::sameMap;
+
 namespace {
 
 // Aborting makes libFuzzer keep the input as a crash; the message says which check broke.
@@ -35,54 +39,6 @@ namespace {
 {
     std::fprintf(stderr, "plist_fuzzer: %s\n", what);
     std::abort();
-}
-
-bool sameValue(const QVariant& a, const QVariant& b);
-
-bool sameList(const QVariantList& a, const QVariantList& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        if (!sameValue(a[i], b[i]))
-            return false;
-    }
-    return true;
-}
-
-bool sameMap(const QVariantMap& a, const QVariantMap& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (auto ia = a.cbegin(), ib = b.cbegin(); ia != a.cend(); ++ia, ++ib) {
-        if (ia.key() != ib.key() || !sameValue(ia.value(), ib.value()))
-            return false;
-    }
-    return true;
-}
-
-// Stricter than QVariant's ==, which equates numbers of different kinds and never a NaN with
-// itself: a round trip must give back the same kind and value, and keep the sign of zero.
-bool sameValue(const QVariant& a, const QVariant& b)
-{
-    if (a.typeId() != b.typeId())
-        return false;
-    switch (a.typeId()) {
-    case QMetaType::Double: {
-        const double x = a.toDouble(), y = b.toDouble();
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && std::isnan(y);
-        return x == y && std::signbit(x) == std::signbit(y);
-    }
-    case QMetaType::QVariantList:
-        return sameList(*static_cast<const QVariantList*>(a.constData()),
-                        *static_cast<const QVariantList*>(b.constData()));
-    case QMetaType::QVariantMap:
-        return sameMap(*static_cast<const QVariantMap*>(a.constData()),
-                       *static_cast<const QVariantMap*>(b.constData()));
-    default:
-        return a == b;
-    }
 }
 
 // Reading a record's own form back must give that form again, or some key is written under
