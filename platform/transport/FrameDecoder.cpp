@@ -63,8 +63,11 @@ FrameDecoder::Result FrameDecoder::next(Frame* frame)
     if (length < Frame::kHeaderBytes - 4 + 2)
         return fail(QStringLiteral("frame of %1 bytes is too short").arg(length));
     if (available < qsizetype(length) + 4) {
-        // A large frame arrives in many reads: make room for all of it once.
-        if (m_buffer.capacity() < m_offset + qsizetype(length) + 4)
+        // A large frame arrives in many reads: make room for all of it once, but only when
+        // half of it is here, so a peer that only claims a large frame holds no more memory
+        // than it has sent.
+        if (available >= qsizetype(length) / 2 &&
+            m_buffer.capacity() < m_offset + qsizetype(length) + 4)
             m_buffer.reserve(m_offset + qsizetype(length) + 4);
         return Result::NeedMore;
     }
