@@ -67,7 +67,15 @@ quint64 toUInt64(const QVariant& value)
 
 float toFloat(const QVariant& value)
 {
-    return isNumber(value) ? float(value.toDouble()) : 0.0f;
+    if (!isNumber(value))
+        return 0.0f;
+    // Converting a double beyond float's range is undefined; it reads as infinity.
+    const double d = value.toDouble();
+    if (d > std::numeric_limits<float>::max())
+        return std::numeric_limits<float>::infinity();
+    if (d < -std::numeric_limits<float>::max())
+        return -std::numeric_limits<float>::infinity();
+    return float(d);
 }
 
 QString toString(const QVariant& value)

@@ -24,8 +24,8 @@ std::unique_ptr<ZeltoCategory> ZeltoCategory::initFromDictionnary(const QVariant
 QVariantMap ZeltoCategory::toDictionnary() const
 {
     QVariantMap dictionary;
-    if (!m_title.isNull())
-        dictionary.insert(kTitle, m_title);
+    // Unlike the other records, a category always writes its title.
+    dictionary.insert(kTitle, m_title.isNull() ? QStringLiteral("") : m_title);
     dictionary.insert(kID, m_ID);
     dictionary.insert(kTasks, fromUInt64List(m_tasks));
     return dictionary;

@@ -45,6 +45,15 @@ template <typename T> std::unique_ptr<T> take(ZeltoDocument::Records<T>& records
     return taken;
 }
 
+// Drops the entry under the record's current key (even one that names another record with the
+// same key, as lookups expect), then any entry still naming the record under an older key, so
+// no index ever outlives its record. Removal is linear anyway.
+template <typename Key, typename T> void unindex(QHash<Key, T*>& index, const Key& key, T* record)
+{
+    index.remove(key);
+    index.removeIf([record](const auto& entry) { return entry.value() == record; });
+}
+
 template <typename T> bool holds(const ZeltoDocument::Records<T>& records, const T* record)
 {
     return record &&
@@ -177,6 +186,8 @@ ZeltoTag* ZeltoDocument::tagByName(const QString& name) const
 
 ZeltoCategory* ZeltoDocument::addCategory(std::unique_ptr<ZeltoCategory> category)
 {
+    if (!category)
+        return nullptr;
     ZeltoCategory* raw = append(m_categoryArray, std::move(category));
     m_categoriesByID.insert(raw->ID(), raw);
     return raw;
@@ -191,12 +202,14 @@ std::unique_ptr<ZeltoCategory> ZeltoDocument::removeCategory(ZeltoCategory* cate
         if (ZeltoTask* task = taskForID(identifier))
             removeTaskFromCategory(task, category);
     }
-    m_categoriesByID.remove(category->ID());
+    unindex(m_categoriesByID, category->ID(), category);
     return take(m_categoryArray, category);
 }
 
 ZeltoTask* ZeltoDocument::_addTask(std::unique_ptr<ZeltoTask> task)
 {
+    if (!task)
+        return nullptr;
     ZeltoTask* raw = append(m_taskArray, std::move(task));
     m_tasksByID.insert(raw->ID(), raw);
     return raw;
@@ -205,6 +218,8 @@ ZeltoTask* ZeltoDocument::_addTask(std::unique_ptr<ZeltoTask> task)
 ZeltoTask* ZeltoDocument::addTask(std::unique_ptr<ZeltoTask> task)
 {
     ZeltoTask* raw = _addTask(std::move(task));
+    if (!raw)
+        return nullptr;
     if (!raw->categories().isEmpty()) {
         for (quint64 identifier : raw->categories()) {
             if (ZeltoCategory* category = categoryForID(identifier))
@@ -244,12 +259,14 @@ std::unique_ptr<ZeltoTask> ZeltoDocument::removeTask(ZeltoTask* task)
                 removeTag(tag);
         }
     }
-    m_tasksByID.remove(task->ID());
+    unindex(m_tasksByID, task->ID(), task);
     return take(m_taskArray, task);
 }
 
 ZeltoUser* ZeltoDocument::addUser(std::unique_ptr<ZeltoUser> user)
 {
+    if (!user)
+        return nullptr;
     ZeltoUser* raw = append(m_userArray, std::move(user));
     m_usersByID.insert(raw->ID(), raw);
     m_userByMail.insert(raw->email(), raw);
@@ -264,13 +281,15 @@ std::unique_ptr<ZeltoUser> ZeltoDocument::removeUser(ZeltoUser* user)
         if (ZeltoTask* task = taskForID(identifier))
             task->_removeFromUser(*user);
     }
-    m_usersByID.remove(user->ID());
-    m_userByMail.remove(user->email());
+    unindex(m_usersByID, user->ID(), user);
+    unindex(m_userByMail, user->email(), user);
     return take(m_userArray, user);
 }
 
 void ZeltoDocument::updateUserWithEmail(ZeltoUser* user, const QString& email)
 {
+    if (!user)
+        return;
     m_userByMail.remove(user->email());
     user->setEmail(email);
     m_userByMail.insert(email, user);
@@ -278,6 +297,8 @@ void ZeltoDocument::updateUserWithEmail(ZeltoUser* user, const QString& email)
 
 ZeltoTag* ZeltoDocument::addTag(std::unique_ptr<ZeltoTag> tag)
 {
+    if (!tag)
+        return nullptr;
     ZeltoTag* raw = append(m_tagArray, std::move(tag));
     m_tagByName.insert(raw->name(), raw);
     return raw;
@@ -294,12 +315,14 @@ std::unique_ptr<ZeltoTag> ZeltoDocument::removeTag(ZeltoTag* tag)
             task->setTags(names);
         }
     }
-    m_tagByName.remove(tag->name());
+    unindex(m_tagByName, tag->name(), tag);
     return take(m_tagArray, tag);
 }
 
 void ZeltoDocument::addTaskToCategory(ZeltoTask* task, ZeltoCategory* category)
 {
+    if (!task || !category)
+        return;
     const bool onlyUncategorized = m_uncategorizedTasks && task->categories().size() == 1 &&
                                    task->categories().front() == m_uncategorizedTasks->ID();
     category->_addTask(*task);
@@ -310,6 +333,8 @@ void ZeltoDocument::addTaskToCategory(ZeltoTask* task, ZeltoCategory* category)
 
 void ZeltoDocument::removeTaskFromCategory(ZeltoTask* task, ZeltoCategory* category)
 {
+    if (!task || !category)
+        return;
     category->_removeTask(*task);
     task->_removeFromCategory(*category);
     if (task->categories().isEmpty() && m_uncategorizedTasks)
@@ -318,18 +343,24 @@ void ZeltoDocument::removeTaskFromCategory(ZeltoTask* task, ZeltoCategory* categ
 
 void ZeltoDocument::assignTaskToUser(ZeltoTask* task, ZeltoUser* user)
 {
+    if (!task || !user)
+        return;
     user->_addTask(*task);
     task->_addToUser(*user);
 }
 
 void ZeltoDocument::unassignedTaskFromUser(ZeltoTask* task, ZeltoUser* user)
 {
+    if (!task || !user)
+        return;
     user->_removeTask(*task);
     task->_removeFromUser(*user);
 }
 
 void ZeltoDocument::tagTaskWithTag(ZeltoTask* task, const QString& name)
 {
+    if (!task)
+        return;
     ZeltoTag* tag = tagByName(name);
     if (!tag)
         tag = addTag(std::make_unique<ZeltoTag>(name));
@@ -340,7 +371,7 @@ void ZeltoDocument::tagTaskWithTag(ZeltoTask* task, const QString& name)
 void ZeltoDocument::untagTaskForTag(ZeltoTask* task, const QString& name)
 {
     ZeltoTag* tag = tagByName(name);
-    if (!tag)
+    if (!task || !tag)
         return;
     QStringList names = task->tags();
     names.removeAll(name);
@@ -352,6 +383,8 @@ void ZeltoDocument::untagTaskForTag(ZeltoTask* task, const QString& name)
 
 ZeltoTaskComment* ZeltoDocument::appendComment(std::unique_ptr<ZeltoTaskComment> comment)
 {
+    if (!comment)
+        return nullptr;
     ZeltoTaskComment* raw = append(m_commentsArray, std::move(comment));
     m_commentsByID.insert(raw->ID(), raw);
     return raw;
@@ -360,6 +393,8 @@ ZeltoTaskComment* ZeltoDocument::appendComment(std::unique_ptr<ZeltoTaskComment>
 ZeltoTaskComment* ZeltoDocument::commentTaskWithComment(ZeltoTask* task,
                                                         std::unique_ptr<ZeltoTaskComment> comment)
 {
+    if (!task || !comment)
+        return nullptr;
     comment->setTaskID(task->ID());
     ZeltoTaskComment* raw = appendComment(std::move(comment));
     task->_addComment(*raw);

@@ -19,8 +19,11 @@
 // the uncategorized category) are the contract that keeps every copy equal.
 //
 // The document owns its records; the pointers it hands out stay valid until the record is
-// removed. Records in a document must not change their identifier, name or e-mail except
-// through the document (updateUserWithEmail), or the indexes lose them. Main thread only.
+// removed (a tag also goes when its last task is untagged or removed). Records in a document
+// should change their identifier, name or e-mail only through the document
+// (updateUserWithEmail), or lookups under the new key miss them. The link operations do nothing
+// when given none for a record (a lookup that found nothing). The record lists are the live
+// ones: iterate over a copy when the loop changes the document. Main thread only.
 class ZeltoDocument
 {
 public:

@@ -41,6 +41,8 @@ TEST(DictionaryValues, NumbersReadByValueWhateverTheirKind)
     }
     EXPECT_TRUE(toBool(QStringLiteral("1"), true)) << "not a number: the fallback";
     EXPECT_EQ(toFloat(qint64(3)), 3.0f);
+    EXPECT_EQ(toFloat(1e300), std::numeric_limits<float>::infinity()) << "beyond float's range";
+    EXPECT_EQ(toFloat(-1e300), -std::numeric_limits<float>::infinity());
 }
 
 TEST(DictionaryValues, WrongKindsReadAsAbsent)

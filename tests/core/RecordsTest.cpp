@@ -186,6 +186,10 @@ TEST(ZeltoCategory, FormAndCopyLeaveTheEditFlagBehind)
     EXPECT_EQ(category->copy()->toDictionnary(), form);
     EXPECT_TRUE(category->copy()->attributes().isEmpty());
     EXPECT_EQ(ZeltoCategory().title(), QStringLiteral(""));
+    // Unlike other records, a category without title still writes one.
+    EXPECT_EQ(ZeltoCategory::initFromDictionnary({{"ID", qint64(6)}})->toDictionnary(),
+              (QVariantMap{
+                  {"title", QStringLiteral("")}, {"ID", quint64(6)}, {"tasks", QVariantList{}}}));
 }
 
 TEST(ZeltoUser, IconIsWrittenOnlyWhenPresent)

@@ -1,7 +1,9 @@
 #include "ZeltoDocument.h"
 #include "PropertyListCoder.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,7 @@ TEST_F(Document, RemovingATaskKeepsItsCommentsAndDropsEmptiedTags)
     EXPECT_EQ(c->tasks(), ids({2}));
     EXPECT_TRUE(m->tasks().isEmpty());
     EXPECT_EQ(document->tagByName("solo"), nullptr);
+    EXPECT_EQ(document->tags().size(), 1u);
     EXPECT_EQ(document->tagByName("shared")->tasks(), ids({2}));
     EXPECT_EQ(removed->categories(), ids({10})) << "its own lists are not cleared";
     EXPECT_EQ(document->commentForID(30), posted);
@@ -303,4 +306,89 @@ TEST_F(Document, MissingOrUnknownUncategorizedGetsAFreshOne)
     const auto empty = ZeltoDocument::initFromDictionnary({});
     ASSERT_NE(empty->uncategorizedTasks(), nullptr);
     EXPECT_EQ(empty->categories().size(), 1u);
+}
+
+TEST_F(Document, LinkOperationsOnAMissingRecordDoNothing)
+{
+    ZeltoTask* t = task(1, {}, {"a"});
+    const QVariantMap before = document->toDictionnary();
+    // What a lookup of an unknown identifier gives, as a command naming a gone record would.
+    document->addTaskToCategory(t, document->categoryForID(99));
+    document->removeTaskFromCategory(t, document->categoryForID(99));
+    document->assignTaskToUser(t, document->userForID(99));
+    document->unassignedTaskFromUser(t, nullptr);
+    document->tagTaskWithTag(nullptr, "a");
+    document->untagTaskForTag(document->taskForID(99), "a");
+    document->updateUserWithEmail(nullptr, "x@y");
+    EXPECT_EQ(document->commentTaskWithComment(nullptr, std::make_unique<ZeltoTaskComment>()),
+              nullptr);
+    EXPECT_EQ(document->addTask(nullptr), nullptr);
+    EXPECT_EQ(document->toDictionnary(), before);
+}
+
+TEST_F(Document, NoIndexOutlivesItsRecordEvenAfterAKeyChangedBehindTheDocument)
+{
+    ZeltoUser* m = member(20, "old@x");
+    m->setEmail("new@x");
+    m->setID(21);
+    document->removeUser(m);
+    EXPECT_EQ(document->userForEmail("old@x"), nullptr);
+    EXPECT_EQ(document->userForID(20), nullptr);
+
+    ZeltoTask* t = task(1, {}, {"a"});
+    document->tagByName("a")->setName("b");
+    document->removeTask(t); // drops the emptied tag
+    EXPECT_EQ(document->tagByName("a"), nullptr);
+    EXPECT_TRUE(document->tags().empty());
+}
+
+namespace {
+// Stands in for a translation table loaded from a .qm file.
+class FrenchTitles : public QTranslator
+{
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        const QString text = QString::fromUtf8(source);
+        if (text == "None")
+            return QStringLiteral("Aucune");
+        if (text == "Work")
+            return QStringLiteral("Travail");
+        return QString();
+    }
+};
+} // namespace
+
+TEST_F(Document, ReadingTranslatesCategoryTitlesOnly)
+{
+    int argc = 1;
+    char name[] = "core_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    FrenchTitles french;
+    QCoreApplication::installTranslator(&french);
+
+    category(10, "Work");
+    category(11, "Home");
+    ZeltoTask* t = task(1, {10});
+    t->setTitle("None");
+    const QVariantMap form = document->toDictionnary();
+    const auto read = ZeltoDocument::initFromDictionnary(form);
+    EXPECT_EQ(read->uncategorizedTasks()->title(), QStringLiteral("Aucune"));
+    EXPECT_EQ(read->categoryForID(10)->title(), QStringLiteral("Travail"));
+    EXPECT_EQ(read->categoryForID(11)->title(), QStringLiteral("Home"));
+    EXPECT_EQ(read->taskForID(1)->title(), QStringLiteral("None")) << "only category titles";
+
+    // Apart from the translated titles the form is the same.
+    QVariantMap back = read->toDictionnary();
+    QVariantList categories = back.value("categories").toList();
+    const QVariantList written = form.value("categories").toList();
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        QVariantMap category = categories[i].toMap();
+        category["title"] = written[i].toMap().value("title");
+        categories[i] = category;
+    }
+    back["categories"] = categories;
+    EXPECT_EQ(back, form);
+    QCoreApplication::removeTranslator(&french);
 }
