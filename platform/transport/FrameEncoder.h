@@ -11,6 +11,7 @@ struct Payload
 {
     QByteArray properties; // the count and each key and value
     QByteArray body;       // compressed when asked, else shared with the caller's bytes
+    bool valid = true;     // false when a count or a length does not fit its field
 
     qsizetype size() const { return properties.size() + body.size(); }
 };

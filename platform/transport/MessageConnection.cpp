@@ -3,13 +3,12 @@
 #include "FrameEncoder.h"
 #include "TransportLogging.h"
 
+#include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 const QString kContentType = QStringLiteral("Content-Type");
-// How long a connection deleted after close() may take to deliver what it had queued.
-constexpr int kOrphanLingerMs = 30000;
 } // namespace
 
 MessageConnection::MessageConnection(const QString& host, quint16 port,
@@ -29,6 +28,9 @@ MessageConnection::MessageConnection(QTcpSocket* socket, const TransportLimits& 
 
 MessageConnection::~MessageConnection()
 {
+    // Deleting an open connection closes it: whoever still waits for a reply hears so, from
+    // the event loop, unless it is gone too.
+    failPendingLater();
     if (!m_socket)
         return;
     // The socket may be in the middle of one of its own signals (we may be deleted from a
@@ -39,7 +41,7 @@ MessageConnection::~MessageConnection()
     if (m_state == State::Closing && socket->state() != QAbstractSocket::UnconnectedState) {
         // Let the closing socket deliver its queued output, then go.
         QObject::connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(kOrphanLingerMs, socket, [socket] {
+        QTimer::singleShot(int(m_limits.closeLingerMs), socket, [socket] {
             socket->abort();
             socket->deleteLater();
         });
@@ -73,14 +75,36 @@ void MessageConnection::close()
 {
     if (m_state == State::Connecting) {
         m_state = State::Closed;
+        m_socket->disconnect(this);
         m_socket->abort();
+        QMetaObject::invokeMethod(
+            this, [this] { emit failedToOpen(QStringLiteral("closed before it opened")); },
+            Qt::QueuedConnection);
         return;
     }
     if (m_state != State::Open)
         return;
     m_state = State::Closing;
-    // Sends what is queued first; disconnected() then finishes the close.
+    // A peer that never takes the queued output must not keep the connection forever.
+    QTimer::singleShot(int(m_limits.closeLingerMs), this, [this] {
+        if (m_state == State::Closing)
+            failConnection(QStringLiteral("the peer did not take the last output in time"), false);
+    });
+    // Sends what is queued first; disconnected() then finishes the close, from the event loop
+    // even when the socket reports it at once.
+    m_insideClose = true;
     m_socket->disconnectFromHost();
+    m_insideClose = false;
+}
+
+void MessageConnection::finishFromSocket()
+{
+    if (m_state != State::Open && m_state != State::Closing)
+        return;
+    if (m_insideClose)
+        QMetaObject::invokeMethod(this, &MessageConnection::finish, Qt::QueuedConnection);
+    else
+        finish();
 }
 
 void MessageConnection::onConnected()
@@ -108,14 +132,12 @@ void MessageConnection::onSocketError()
     if (m_socket->error() != QAbstractSocket::RemoteHostClosedError)
         qCDebug(lcTransport) << "connection to" << m_peerAddress.toString()
                              << "ended:" << m_socket->errorString();
-    if (m_state == State::Open || m_state == State::Closing)
-        finish();
+    finishFromSocket();
 }
 
 void MessageConnection::onDisconnected()
 {
-    if (m_state == State::Open || m_state == State::Closing)
-        finish();
+    finishFromSocket();
 }
 
 void MessageConnection::failConnection(const QString& reason, bool deferClosed)
@@ -138,6 +160,9 @@ void MessageConnection::finish()
     if (m_state == State::Closed)
         return;
     m_state = State::Closed;
+    // An error that left the socket connected must not leave it half open.
+    m_socket->disconnect(this);
+    m_socket->abort();
     m_awaitingAnswer.clear();
     const QHash<quint32, Pending> pending = std::exchange(m_pending, {});
     QPointer<MessageConnection> self(this);
@@ -153,15 +178,25 @@ void MessageConnection::finish()
 
 void MessageConnection::onReadyRead()
 {
-    if (m_state != State::Open && m_state != State::Closing)
+    if (m_state != State::Open) {
+        // After close() nothing more is taken in: what was answered is on its way out.
+        m_socket->readAll();
         return;
+    }
     m_decoder.readFrom(*m_socket);
     QPointer<MessageConnection> self(this);
     Frame frame;
-    while (self && (m_state == State::Open || m_state == State::Closing)) {
+    while (self && m_state == State::Open) {
         const FrameDecoder::Result result = m_decoder.next(&frame);
-        if (result == FrameDecoder::Result::NeedMore)
+        if (result == FrameDecoder::Result::NeedMore) {
+            // A handler that ran a nested event loop may have left bytes that no new
+            // readyRead() will announce.
+            if (m_socket->bytesAvailable() > 0) {
+                m_decoder.readFrom(*m_socket);
+                continue;
+            }
             return;
+        }
         if (result == FrameDecoder::Result::Failed) {
             failConnection(m_decoder.error(), false);
             return;
@@ -229,6 +264,10 @@ std::optional<SentRequest> MessageConnection::sendRequest(const PreparedRequestP
 {
     if (m_state != State::Open || !request)
         return std::nullopt;
+    if (!request->payload().valid) {
+        qCWarning(lcTransport) << "not sending a request whose properties the frame cannot hold";
+        return std::nullopt;
+    }
     if (qint64(request->payload().size()) + Frame::kHeaderBytes - 4 > m_limits.maxFrameBytes) {
         qCWarning(lcTransport) << "not sending a request of" << request->payload().size()
                                << "bytes: over the frame limit";
@@ -254,14 +293,38 @@ std::optional<SentRequest> MessageConnection::sendRequest(const PreparedRequestP
 bool MessageConnection::respond(quint32 requestNumber, const QByteArray& body,
                                 const QString& contentType, bool compressed)
 {
-    if (m_state != State::Open || !m_awaitingAnswer.remove(requestNumber))
+    if (m_state != State::Open || !m_awaitingAnswer.contains(requestNumber))
         return false;
     const FrameEncoder::Payload payload =
         FrameEncoder::payload({{kContentType, contentType}}, body, compressed);
-    if (qint64(payload.size()) + Frame::kHeaderBytes - 4 > m_limits.maxFrameBytes) {
+    if (!payload.valid ||
+        qint64(payload.size()) + Frame::kHeaderBytes - 4 > m_limits.maxFrameBytes) {
+        // The request stays unanswered, so a smaller answer may still follow.
         qCWarning(lcTransport) << "not sending a reply of" << payload.size()
                                << "bytes: over the frame limit";
         return false;
     }
+    m_awaitingAnswer.remove(requestNumber);
     return writeFrame(Frame::Reply, compressed ? Frame::Compressed : 0, requestNumber, payload);
+}
+
+void MessageConnection::failPendingLater()
+{
+    if (m_pending.isEmpty() || !QCoreApplication::instance())
+        return;
+    const QHash<quint32, Pending> pending = std::exchange(m_pending, {});
+    for (const Pending& waiting : pending) {
+        if (waiting.hasReceiver && !waiting.receiver)
+            continue;
+        QObject* context =
+            waiting.hasReceiver ? waiting.receiver.data() : QCoreApplication::instance();
+        QMetaObject::invokeMethod(
+            context,
+            [completion = waiting.completion] {
+                TransportReply failure;
+                failure.error = QStringLiteral("the connection closed before the reply came");
+                completion(failure);
+            },
+            Qt::QueuedConnection);
+    }
 }

@@ -92,6 +92,10 @@ private:
     // or from the event loop.
     void failConnection(const QString& reason, bool deferClosed);
     void finish();
+    // finish() for a close the socket reports; deferred while close() itself is running.
+    void finishFromSocket();
+    // Gives every pending completion its error from the event loop (the connection is going).
+    void failPendingLater();
 
     QString m_host;
     quint16 m_port = 0;
@@ -104,4 +108,5 @@ private:
     quint32 m_nextNumber = 1;
     QHash<quint32, Pending> m_pending;
     QSet<quint32> m_awaitingAnswer;
+    bool m_insideClose = false;
 };

@@ -2,12 +2,15 @@
 
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 qint64 positive(const QSettings& settings, const char* key, qint64 fallback)
 {
     bool ok = false;
     const qint64 value = settings.value(QLatin1String(key)).toLongLong(&ok);
-    return ok && value > 0 ? value : fallback;
+    // Frame lengths, zlib counters and timer delays all fit 31 bits.
+    return ok && value > 0 ? std::min<qint64>(value, 0x7FFFFFFFll) : fallback;
 }
 } // namespace
 
@@ -19,5 +22,6 @@ TransportLimits TransportLimits::fromSettings(const QSettings& settings)
         positive(settings, "transportMaxInflatedBytes", limits.maxInflatedBytes);
     limits.maxQueuedOutputBytes =
         positive(settings, "transportMaxQueuedOutputBytes", limits.maxQueuedOutputBytes);
+    limits.closeLingerMs = positive(settings, "transportCloseLingerMs", limits.closeLingerMs);
     return limits;
 }

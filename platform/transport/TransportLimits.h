@@ -11,8 +11,10 @@ struct TransportLimits
     qint64 maxFrameBytes = 64ll * 1024 * 1024;
     qint64 maxInflatedBytes = 256ll * 1024 * 1024;
     qint64 maxQueuedOutputBytes = 64ll * 1024 * 1024;
+    // How long a closing connection waits for its peer to take the last output.
+    qint64 closeLingerMs = 30000;
 
     // Keys "transportMaxFrameBytes", "transportMaxInflatedBytes",
-    // "transportMaxQueuedOutputBytes".
+    // "transportMaxQueuedOutputBytes", "transportCloseLingerMs".
     static TransportLimits fromSettings(const QSettings& settings);
 };

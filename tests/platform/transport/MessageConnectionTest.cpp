@@ -231,16 +231,20 @@ TEST_F(Loopback, ClosingOrDeletingFromInsideOwnEventsIsSafe)
     ASSERT_TRUE(next);
     MessageConnection* other = next.release();
     int completions = 0;
+    QString lastError;
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(other->sendRequest(kProperties, "x", true, true, nullptr,
-                                       [&completions, other](const TransportReply&) {
+                                       [&completions, &lastError, other](const TransportReply& r) {
+                                           lastError = r.error;
                                            if (++completions == 1)
                                                delete other;
                                        }));
     }
-    ASSERT_TRUE(waitUntil([&] { return completions >= 1; }));
+    // The other one hears that its connection went away, once.
+    ASSERT_TRUE(waitUntil([&] { return completions >= 2; }));
     spinEventLoop(100);
-    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(lastError.isEmpty());
 
     // Deleted by the server from inside its request handler.
     auto third = connectClient();
