@@ -231,34 +231,53 @@ std::optional<PlistlibFigures> runPlistlib(const Options& options, const QByteAr
     return result;
 }
 
+// Our three phases as runs for measure(), shared by the full bench and --only.
+auto oursDecode(const QByteArray& xml)
+{
+    return [&xml] {
+        const auto start = Clock::now();
+        auto result = PropertyListCoder::dictionnaryFromXMLData(xml);
+        const double elapsed = secondsBetween(start, Clock::now());
+        if (!result)
+            fail("our decoder rejected our own bytes");
+        return elapsed;
+    };
+}
+
+auto oursEncode(const QVariantMap& dictionary)
+{
+    return [&dictionary] {
+        const auto start = Clock::now();
+        auto result = PropertyListCoder::serializeToXMLData(dictionary);
+        const double elapsed = secondsBetween(start, Clock::now());
+        if (!result)
+            fail("our encoder refused the document");
+        return elapsed;
+    };
+}
+
+auto oursModel(const QVariantMap& decoded, qsizetype tasks)
+{
+    return [&decoded, tasks] {
+        const auto start = Clock::now();
+        auto model = ZeltoDocument::initFromDictionnary(decoded);
+        const double elapsed = secondsBetween(start, Clock::now());
+        if (qsizetype(model->tasks().size()) != tasks)
+            fail("the model read back lost tasks");
+        return elapsed;
+    };
+}
+
 void runOnly(const Options& options, const QVariantMap& dictionary, const QByteArray& xml,
              const QVariantMap& decoded)
 {
     Timing timing;
     if (options.only == u"decode") {
-        timing = measure(options, [&] {
-            const auto start = Clock::now();
-            auto result = PropertyListCoder::dictionnaryFromXMLData(xml);
-            const double elapsed = secondsBetween(start, Clock::now());
-            if (!result)
-                fail("our decoder rejected our own bytes");
-            return elapsed;
-        });
+        timing = measure(options, oursDecode(xml));
     } else if (options.only == u"encode") {
-        timing = measure(options, [&] {
-            const auto start = Clock::now();
-            auto result = PropertyListCoder::serializeToXMLData(dictionary);
-            const double elapsed = secondsBetween(start, Clock::now());
-            if (!result)
-                fail("our encoder refused the document");
-            return elapsed;
-        });
+        timing = measure(options, oursEncode(dictionary));
     } else {
-        timing = measure(options, [&] {
-            const auto start = Clock::now();
-            auto model = ZeltoDocument::initFromDictionnary(decoded);
-            return secondsBetween(start, Clock::now());
-        });
+        timing = measure(options, oursModel(decoded, decoded.value("tasks").toList().size()));
     }
     report(qPrintable(QStringLiteral("ours ") + options.only), xml.size(), timing);
 }
@@ -312,34 +331,13 @@ Row benchSize(const Options& options, int tasks)
         return row;
     }
 
-    row.oursDecode = measure(options, [&] {
-        const auto start = Clock::now();
-        auto result = PropertyListCoder::dictionnaryFromXMLData(xml);
-        const double elapsed = secondsBetween(start, Clock::now());
-        if (!result)
-            fail("our decoder rejected our own bytes");
-        return elapsed;
-    });
+    row.oursDecode = measure(options, oursDecode(xml));
     report("ours decode", xml.size(), row.oursDecode);
 
-    row.oursEncode = measure(options, [&] {
-        const auto start = Clock::now();
-        auto result = PropertyListCoder::serializeToXMLData(dictionary);
-        const double elapsed = secondsBetween(start, Clock::now());
-        if (!result)
-            fail("our encoder refused the document");
-        return elapsed;
-    });
+    row.oursEncode = measure(options, oursEncode(dictionary));
     report("ours encode", xml.size(), row.oursEncode);
 
-    row.oursModel = measure(options, [&] {
-        const auto start = Clock::now();
-        auto model = ZeltoDocument::initFromDictionnary(*decoded);
-        const double elapsed = secondsBetween(start, Clock::now());
-        if (model->tasks().size() != document->tasks().size())
-            fail("the model read back lost tasks");
-        return elapsed;
-    });
+    row.oursModel = measure(options, oursModel(*decoded, qsizetype(document->tasks().size())));
     report("ours model", xml.size(), row.oursModel);
 
     row.libplistDecode = measure(options, [&] {
