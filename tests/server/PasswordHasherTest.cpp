@@ -48,7 +48,7 @@ TEST(PasswordHasher, OnlyReadableArgon2StringsCountAsHashes)
         QStringLiteral("$argon2"),
         QStringLiteral("$argon2id$not-a-hash"),
         QStringLiteral("$2y$10$abcdefghijklmnopqrstuv"),
-        hash.left(hash.size() - 4),
+        hash.left(hash.lastIndexOf(QLatin1Char('$'))),
         // Text past a NUL would be ignored by libsodium.
         hash + QChar(0) + QStringLiteral("tail"),
         hash + QString(200, QLatin1Char('A')),

@@ -472,3 +472,17 @@ TEST_F(UserManagerTest, LoginsFromWorkerThreadsWhileTheMainThreadChangesTheStore
     EXPECT_FALSE(store->userForEmail(churn));
     EXPECT_TRUE(store->acceptLogin(other, QStringLiteral("bob-pw")));
 }
+
+TEST_F(UserManagerTest, LegacyStoreStaysWhenTheTakeoverCannotBeSaved)
+{
+    // users.xml is a link into a folder that does not exist: no file to read, none to write.
+    writeBytes(legacyPath(), readBytes(kFixture));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("missing/users.xml")), usersPath()));
+    const auto store = open();
+
+    EXPECT_EQ(readBytes(legacyPath()), readBytes(kFixture));
+    EXPECT_FALSE(QFileInfo::exists(legacyPath() + QStringLiteral(".old")));
+    EXPECT_GE(log.count(QtWarningMsg), 1);
+    EXPECT_EQ(store->allUsers().size(), 3) << "the server goes on with the accounts in memory";
+    EXPECT_TRUE(store->acceptLogin(kAnn, QStringLiteral("secret")));
+}
