@@ -17,7 +17,8 @@
 // records; a logged-in connection holds the store's own record, which outlives a delete.
 //
 // acceptLogin may run on any thread while the main thread changes the store; every other
-// operation belongs to the main thread.
+// operation belongs to the main thread. A record's password changes only through the store
+// (updateUser, save), which holds the lock that acceptLogin reads it under.
 class UserManager
 {
 public:
