@@ -192,6 +192,8 @@ void UserManager::reloadUsers()
         users.clear();
         usersByEmail.clear();
     }
+    // Decided afresh: the unreadable file may have been mended or removed meanwhile.
+    m_saveRefused = false;
     if (QFileInfo::exists(m_usersFilePath))
         readUsersFile();
 }
