@@ -9,6 +9,11 @@ std::optional<QByteArray> PropertyListCoder::serializeToXMLData(const QVariantMa
     return PropertyListWriter::document(dictionary);
 }
 
+std::optional<QByteArray> PropertyListCoder::serializeValueToXMLData(const QVariant& value)
+{
+    return PropertyListWriter::document(value);
+}
+
 std::optional<QVariant> PropertyListCoder::valueFromXMLData(const QByteArray& data,
                                                             const Limits& limits)
 {

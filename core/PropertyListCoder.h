@@ -28,6 +28,8 @@ public:
     // The XML property list of a dictionary, or none when it holds a value the format cannot
     // carry (an unknown kind, an invalid date, text with characters XML cannot hold).
     static std::optional<QByteArray> serializeToXMLData(const QVariantMap& dictionary);
+    // Any top-level value (an array of records, say), under the same refusals.
+    static std::optional<QByteArray> serializeValueToXMLData(const QVariant& value);
 
     // The dictionary that the bytes code, or none when they are not a well-formed property
     // list, its top level is not a dictionary, or it exceeds the limits.

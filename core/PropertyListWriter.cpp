@@ -86,15 +86,34 @@ constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz
 std::optional<QByteArray> PropertyListWriter::document(const QVariantMap& dictionary)
 {
     PropertyListWriter writer;
-    writer.append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-                  "<plist version=\"1.0\">");
+    writer.startDocument();
     if (!writer.map(dictionary, 1))
         return std::nullopt;
-    writer.append("\n</plist>\n");
-    writer.out.resize(writer.used);
-    return std::move(writer.out);
+    return writer.finishDocument();
+}
+
+std::optional<QByteArray> PropertyListWriter::document(const QVariant& value)
+{
+    PropertyListWriter writer;
+    writer.startDocument();
+    if (!writer.value(value, 1))
+        return std::nullopt;
+    return writer.finishDocument();
+}
+
+void PropertyListWriter::startDocument()
+{
+    append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\">");
+}
+
+QByteArray PropertyListWriter::finishDocument()
+{
+    append("\n</plist>\n");
+    out.resize(used);
+    return std::move(out);
 }
 
 void PropertyListWriter::grow(qsizetype bytes)

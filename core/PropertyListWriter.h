@@ -15,9 +15,14 @@ class PropertyListWriter
 public:
     // The document, or none when a value cannot be carried (see PropertyListCoder).
     static std::optional<QByteArray> document(const QVariantMap& dictionary);
+    // Any top-level value the coder writes.
+    static std::optional<QByteArray> document(const QVariant& value);
 
 private:
     PropertyListWriter() = default;
+
+    void startDocument();
+    QByteArray finishDocument();
 
     // Room for at least that many bytes at the end; the buffer grows geometrically.
     char* room(qsizetype bytes)

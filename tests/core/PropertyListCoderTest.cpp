@@ -364,3 +364,24 @@ TEST(PropertyListCoder, EachValueHasItsWrittenForm)
     EXPECT_TRUE(bytes->contains("\n" + QByteArray(22, '\t') + "<true/>\n" + QByteArray(21, '\t') +
                                 "</array>\n"));
 }
+
+TEST(PropertyListCoder, TopLevelValuesOtherThanDictionariesRoundTrip)
+{
+    const QVariantList records{QVariantMap{{"name", QStringLiteral("Ann")}},
+                               QVariantMap{{"name", QStringLiteral("Zoe")}, {"n", qint64(2)}}};
+    const auto bytes = PropertyListCoder::serializeValueToXMLData(records);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(PropertyListCoder::valueFromXMLData(*bytes, {}), QVariant(records));
+    EXPECT_FALSE(PropertyListCoder::dictionnaryFromXMLData(*bytes)) << "an array is no dictionary";
+
+    const auto empty = PropertyListCoder::serializeValueToXMLData(QVariantList());
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->contains("<array/>"));
+    EXPECT_EQ(PropertyListCoder::valueFromXMLData(*empty, {}), QVariant(QVariantList()));
+
+    // The dictionary form is the same bytes whichever entry point writes it.
+    EXPECT_EQ(PropertyListCoder::serializeValueToXMLData(records[1]),
+              PropertyListCoder::serializeToXMLData(records[1].toMap()));
+    EXPECT_FALSE(PropertyListCoder::serializeValueToXMLData(QVariantList{QVariant()}));
+    EXPECT_FALSE(PropertyListCoder::serializeValueToXMLData(QVariant()));
+}

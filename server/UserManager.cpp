@@ -1,0 +1,388 @@
+#include "UserManager.h"
+
+#include "AccountsLogging.h"
+#include "PropertyListCoder.h"
+#include "UserManager_CoreData.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("password");
+
+QString& bundleIdentifierStorage()
+{
+    static QString identifier = QStringLiteral("com.zelto.ZeltoServer");
+    return identifier;
+}
+
+} // namespace
+
+UserManager& UserManager::sharedInstance()
+{
+    // Never freed: connections may still hold records while the program exits.
+    static UserManager* const instance = new UserManager(usersFilePath(), legacyStorePath());
+    return *instance;
+}
+
+void UserManager::setBundleIdentifier(const QString& identifier)
+{
+    bundleIdentifierStorage() = identifier;
+}
+
+QString UserManager::bundleIdentifier()
+{
+    return bundleIdentifierStorage();
+}
+
+QString UserManager::applicationDataPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1Char('/') + bundleIdentifier();
+}
+
+QString UserManager::usersFilePath()
+{
+    return applicationDataPath() + QStringLiteral("/users.xml");
+}
+
+QString UserManager::legacyStorePath()
+{
+    return applicationDataPath() + QStringLiteral("/Zelto.storedata");
+}
+
+UserManager::UserManager(const QString& usersFilePath, const QString& legacyStorePath,
+                         PasswordHasher::Limits limits)
+    : m_usersFilePath(usersFilePath), m_legacyStorePath(legacyStorePath), m_hasher(limits)
+{
+    load();
+}
+
+void UserManager::load()
+{
+    if (QFileInfo::exists(m_usersFilePath))
+        readUsersFile();
+    else
+        takeOverLegacyStore();
+}
+
+bool UserManager::isEmpty() const
+{
+    QMutexLocker lock(&m_mutex);
+    return users.isEmpty();
+}
+
+void UserManager::appendLocked(std::shared_ptr<User> user)
+{
+    // A later account of the same e-mail is the one the index finds.
+    usersByEmail.insert(user->email(), user);
+    users.append(std::move(user));
+}
+
+void UserManager::addUser(const QVariantMap& info)
+{
+    auto user = std::make_shared<User>(User::initFromDictionnary(info));
+    const QString name = user->name();
+    {
+        QMutexLocker lock(&m_mutex);
+        appendLocked(std::move(user));
+    }
+    qCDebug(lcAccounts).noquote() << QStringLiteral("Added new user : %1").arg(name);
+    save();
+}
+
+void UserManager::deleteUser(const QString& email)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const qsizetype removed = users.removeIf(
+            [&](const std::shared_ptr<User>& user) { return user->email() == email; });
+        usersByEmail.remove(email);
+        if (removed == 0)
+            return;
+    }
+    qCDebug(lcAccounts).noquote() << QStringLiteral("Deleted user : %1").arg(email);
+    save();
+}
+
+void UserManager::updateUser(const QString& oldEmail, const QVariantMap& info)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const std::shared_ptr<User> user = usersByEmail.value(oldEmail);
+        if (!user)
+            return;
+        user->updateWithDictionnary(info);
+        usersByEmail.remove(oldEmail);
+        // Another account of the old e-mail (a duplicate from the file) keeps it reachable.
+        for (auto it = users.crbegin(); it != users.crend(); ++it) {
+            if (*it != user && (*it)->email() == oldEmail) {
+                usersByEmail.insert(oldEmail, *it);
+                break;
+            }
+        }
+        usersByEmail.insert(user->email(), user);
+    }
+    qCDebug(lcAccounts).noquote() << QStringLiteral("Updated user : %1").arg(oldEmail);
+    save();
+}
+
+std::shared_ptr<User> UserManager::acceptLogin(const QString& email, const QString& password) const
+{
+    std::shared_ptr<User> user;
+    QString stored;
+    {
+        QMutexLocker lock(&m_mutex);
+        user = usersByEmail.value(email);
+        if (!user)
+            return nullptr;
+        stored = user->password();
+    }
+    // The slow part runs unlocked; the record stays valid through its shared pointer even if
+    // the account is deleted meanwhile.
+    if (!PasswordHasher::verify(stored, password))
+        return nullptr;
+    return user;
+}
+
+std::shared_ptr<User> UserManager::userForEmail(const QString& email) const
+{
+    QMutexLocker lock(&m_mutex);
+    return usersByEmail.value(email);
+}
+
+QList<std::shared_ptr<User>> UserManager::allUsers() const
+{
+    QMutexLocker lock(&m_mutex);
+    return users;
+}
+
+QVariantList UserManager::allUsersAsDictionnary(bool withPassword) const
+{
+    QMutexLocker lock(&m_mutex);
+    QVariantList dictionaries;
+    dictionaries.reserve(users.size());
+    for (const std::shared_ptr<User>& user : users)
+        dictionaries.append(user->toDictionnaryWithPassword(withPassword));
+    return dictionaries;
+}
+
+void UserManager::clearAllUsers()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        users.clear();
+        usersByEmail.clear();
+    }
+    save();
+}
+
+void UserManager::reloadUsers()
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        users.clear();
+        usersByEmail.clear();
+    }
+    // Decided afresh: the unreadable file may have been mended or removed meanwhile.
+    m_saveRefused = false;
+    if (QFileInfo::exists(m_usersFilePath))
+        readUsersFile();
+}
+
+void UserManager::readUsersFile()
+{
+    QFile file(m_usersFilePath);
+    std::optional<QVariant> value;
+    if (file.open(QIODevice::ReadOnly))
+        value = PropertyListCoder::valueFromXMLData(file.readAll(), PropertyListCoder::Limits());
+    if (!value || value->typeId() != QMetaType::QVariantList) {
+        moveUnreadableFileAside();
+        return;
+    }
+    m_saveRefused = false;
+
+    QList<std::shared_ptr<User>> loaded;
+    int skipped = 0;
+    for (const QVariant& entry : value->toList()) {
+        if (entry.typeId() != QMetaType::QVariantMap) {
+            ++skipped;
+            continue;
+        }
+        loaded.append(std::make_shared<User>(User::initFromDictionnary(entry.toMap())));
+    }
+    if (skipped > 0)
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("%1 entries of %2 are not accounts and were skipped.")
+                   .arg(skipped)
+                   .arg(m_usersFilePath);
+
+    QMutexLocker lock(&m_mutex);
+    for (std::shared_ptr<User>& user : loaded)
+        appendLocked(std::move(user));
+}
+
+void UserManager::moveUnreadableFileAside()
+{
+    // Kept for whoever can mend it; starting empty must not mean overwriting it at the next
+    // save.
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmss"));
+    const QString base = m_usersFilePath + QStringLiteral(".unreadable-") + stamp;
+    QString aside = base;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = base + QLatin1Char('-') + QString::number(n);
+    if (QFile::rename(m_usersFilePath, aside)) {
+        m_saveRefused = false;
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("%1 is not a readable account list; moved it to %2 and starting "
+                              "with no account.")
+                   .arg(m_usersFilePath, aside);
+    } else {
+        m_saveRefused = true;
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("%1 is not a readable account list and could not be moved aside; "
+                              "starting with no account and saving none until it is mended.")
+                   .arg(m_usersFilePath);
+    }
+}
+
+bool UserManager::ensureDataFolder() const
+{
+    const QString folder = QFileInfo(m_usersFilePath).absolutePath();
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        qCCritical(lcAccounts).noquote()
+            << QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                   .arg(folder);
+        return false;
+    }
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("Could not create the application data folder %1.").arg(folder);
+        return false;
+    }
+    return true;
+}
+
+void UserManager::takeOverLegacyStore()
+{
+    if (!ensureDataFolder() || !QFileInfo::exists(m_legacyStorePath))
+        return;
+    const std::optional<QList<User>> legacy = UserManager_CoreData::readUsers(m_legacyStorePath);
+    // Nothing to take over: left as it is, and tried again next time.
+    if (!legacy || legacy->isEmpty())
+        return;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const User& user : *legacy)
+            appendLocked(std::make_shared<User>(user));
+    }
+    // All accounts, one save, and only then the old store is put away: a crash or a failed
+    // write in between leaves it in place for the next start.
+    if (!save())
+        return;
+    const QString old = m_legacyStorePath + QStringLiteral(".old");
+    if (!QFile::rename(m_legacyStorePath, old))
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("Took over %1 accounts but could not rename %2 to %3.")
+                   .arg(legacy->size())
+                   .arg(m_legacyStorePath, old);
+    else
+        qCInfo(lcAccounts).noquote() << QStringLiteral("Took over %1 accounts from %2.")
+                                            .arg(legacy->size())
+                                            .arg(m_legacyStorePath);
+}
+
+bool UserManager::save()
+{
+    if (m_saveRefused) {
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("Not saving the accounts: %1 is unreadable and still in place.")
+                   .arg(m_usersFilePath);
+        return false;
+    }
+
+    struct Pending
+    {
+        std::shared_ptr<User> user;
+        QString clearText;
+        QString hash;
+    };
+    QList<std::shared_ptr<User>> snapshot;
+    QList<Pending> pending;
+    {
+        QMutexLocker lock(&m_mutex);
+        snapshot = users;
+        for (const std::shared_ptr<User>& user : users) {
+            const QString& password = user->password();
+            if (!password.isEmpty() && !PasswordHasher::isHash(password))
+                pending.append({user, password, QString()});
+        }
+    }
+    // Hashing takes tens of milliseconds each: done unlocked so that logins go on meanwhile.
+    for (Pending& entry : pending) {
+        std::optional<QString> hash = m_hasher.hash(entry.clearText);
+        if (!hash) {
+            qCWarning(lcAccounts) << "Could not hash a password; the accounts were not saved.";
+            return false;
+        }
+        entry.hash = std::move(*hash);
+    }
+
+    QVariantList dictionaries;
+    dictionaries.reserve(snapshot.size());
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const std::shared_ptr<User>& user : snapshot) {
+            QVariantMap dictionary = user->toDictionnaryWithPassword(true);
+            for (const Pending& entry : pending) {
+                if (entry.user == user) {
+                    dictionary.insert(kPassword, entry.hash);
+                    break;
+                }
+            }
+            dictionaries.append(dictionary);
+        }
+    }
+    const std::optional<QByteArray> bytes =
+        PropertyListCoder::serializeValueToXMLData(dictionaries);
+    if (!bytes) {
+        qCWarning(lcAccounts) << "An account holds a value a property list cannot carry; the "
+                                 "accounts were not saved.";
+        return false;
+    }
+
+    if (!ensureDataFolder()) {
+        qCWarning(lcAccounts).noquote()
+            << QStringLiteral("Could not save the accounts to %1.").arg(m_usersFilePath);
+        return false;
+    }
+    QSaveFile file(m_usersFilePath);
+    // Owner only: the file holds the password hashes. Set on the temporary file before any
+    // byte is in it, and kept by the rename.
+    const bool written = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), 0600) == 0 &&
+                         file.write(*bytes) == bytes->size() && file.commit();
+    if (!written) {
+        qCWarning(lcAccounts).noquote() << QStringLiteral("Could not save the accounts to %1: %2.")
+                                               .arg(m_usersFilePath, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+
+    // Only what is on disk replaces the clear text in memory.
+    QMutexLocker lock(&m_mutex);
+    for (const Pending& entry : pending) {
+        if (entry.user->password() == entry.clearText)
+            entry.user->setPassword(entry.hash);
+    }
+    return true;
+}
