@@ -77,14 +77,14 @@ void UserManager::load()
 bool UserManager::isEmpty() const
 {
     QMutexLocker lock(&m_mutex);
-    return users.isEmpty();
+    return m_users.isEmpty();
 }
 
 void UserManager::appendLocked(std::shared_ptr<User> user)
 {
     // A later account of the same e-mail is the one the index finds.
-    usersByEmail.insert(user->email(), user);
-    users.append(std::move(user));
+    m_usersByEmail.insert(user->email(), user);
+    m_users.append(std::move(user));
 }
 
 void UserManager::addUser(const QVariantMap& info)
@@ -103,9 +103,9 @@ void UserManager::deleteUser(const QString& email)
 {
     {
         QMutexLocker lock(&m_mutex);
-        const qsizetype removed = users.removeIf(
+        const qsizetype removed = m_users.removeIf(
             [&](const std::shared_ptr<User>& user) { return user->email() == email; });
-        usersByEmail.remove(email);
+        m_usersByEmail.remove(email);
         if (removed == 0)
             return;
     }
@@ -117,19 +117,19 @@ void UserManager::updateUser(const QString& oldEmail, const QVariantMap& info)
 {
     {
         QMutexLocker lock(&m_mutex);
-        const std::shared_ptr<User> user = usersByEmail.value(oldEmail);
+        const std::shared_ptr<User> user = m_usersByEmail.value(oldEmail);
         if (!user)
             return;
         user->updateWithDictionnary(info);
-        usersByEmail.remove(oldEmail);
+        m_usersByEmail.remove(oldEmail);
         // Another account of the old e-mail (a duplicate from the file) keeps it reachable.
-        for (auto it = users.crbegin(); it != users.crend(); ++it) {
+        for (auto it = m_users.crbegin(); it != m_users.crend(); ++it) {
             if (*it != user && (*it)->email() == oldEmail) {
-                usersByEmail.insert(oldEmail, *it);
+                m_usersByEmail.insert(oldEmail, *it);
                 break;
             }
         }
-        usersByEmail.insert(user->email(), user);
+        m_usersByEmail.insert(user->email(), user);
     }
     qCDebug(lcAccounts).noquote() << QStringLiteral("Updated user : %1").arg(oldEmail);
     save();
@@ -141,7 +141,7 @@ std::shared_ptr<User> UserManager::acceptLogin(const QString& email, const QStri
     QString stored;
     {
         QMutexLocker lock(&m_mutex);
-        user = usersByEmail.value(email);
+        user = m_usersByEmail.value(email);
         if (!user)
             return nullptr;
         stored = user->password();
@@ -156,21 +156,21 @@ std::shared_ptr<User> UserManager::acceptLogin(const QString& email, const QStri
 std::shared_ptr<User> UserManager::userForEmail(const QString& email) const
 {
     QMutexLocker lock(&m_mutex);
-    return usersByEmail.value(email);
+    return m_usersByEmail.value(email);
 }
 
 QList<std::shared_ptr<User>> UserManager::allUsers() const
 {
     QMutexLocker lock(&m_mutex);
-    return users;
+    return m_users;
 }
 
 QVariantList UserManager::allUsersAsDictionnary(bool withPassword) const
 {
     QMutexLocker lock(&m_mutex);
     QVariantList dictionaries;
-    dictionaries.reserve(users.size());
-    for (const std::shared_ptr<User>& user : users)
+    dictionaries.reserve(m_users.size());
+    for (const std::shared_ptr<User>& user : m_users)
         dictionaries.append(user->toDictionnaryWithPassword(withPassword));
     return dictionaries;
 }
@@ -179,8 +179,8 @@ void UserManager::clearAllUsers()
 {
     {
         QMutexLocker lock(&m_mutex);
-        users.clear();
-        usersByEmail.clear();
+        m_users.clear();
+        m_usersByEmail.clear();
     }
     save();
 }
@@ -189,8 +189,8 @@ void UserManager::reloadUsers()
 {
     {
         QMutexLocker lock(&m_mutex);
-        users.clear();
-        usersByEmail.clear();
+        m_users.clear();
+        m_usersByEmail.clear();
     }
     // Decided afresh: the unreadable file may have been mended or removed meanwhile.
     m_saveRefused = false;
@@ -321,8 +321,8 @@ bool UserManager::save()
     QList<Pending> pending;
     {
         QMutexLocker lock(&m_mutex);
-        snapshot = users;
-        for (const std::shared_ptr<User>& user : users) {
+        snapshot = m_users;
+        for (const std::shared_ptr<User>& user : m_users) {
             const QString& password = user->password();
             if (!password.isEmpty() && !PasswordHasher::isHash(password))
                 pending.append({user, password, QString()});

@@ -83,8 +83,8 @@ private:
     // Guards the list, the index and the records' passwords: acceptLogin reads them from
     // worker threads.
     mutable QMutex m_mutex;
-    QList<std::shared_ptr<User>> users;
-    QHash<QString, std::shared_ptr<User>> usersByEmail;
+    QList<std::shared_ptr<User>> m_users;
+    QHash<QString, std::shared_ptr<User>> m_usersByEmail;
     // Set when an unreadable users.xml could not be moved aside: saving would overwrite it.
     bool m_saveRefused = false;
 };
