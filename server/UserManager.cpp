@@ -142,15 +142,28 @@ std::shared_ptr<User> UserManager::acceptLogin(const QString& email, const QStri
     {
         QMutexLocker lock(&m_mutex);
         user = m_usersByEmail.value(email);
-        if (!user)
-            return nullptr;
-        stored = user->password();
+        if (user)
+            stored = user->password();
+    }
+    if (!user) {
+        // As slow as a real check, so that timing tells no one which e-mails have accounts.
+        PasswordHasher::verify(unknownAccountHash(), password);
+        return nullptr;
     }
     // The slow part runs unlocked; the record stays valid through its shared pointer even if
     // the account is deleted meanwhile.
     if (!PasswordHasher::verify(stored, password))
         return nullptr;
     return user;
+}
+
+const QString& UserManager::unknownAccountHash() const
+{
+    std::call_once(m_unknownAccountHashMade, [this] {
+        m_unknownAccountHash = m_hasher.hash(QStringLiteral("no account has this password"))
+                                   .value_or(QStringLiteral(""));
+    });
+    return m_unknownAccountHash;
 }
 
 std::shared_ptr<User> UserManager::userForEmail(const QString& email) const

@@ -11,6 +11,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <mutex>
 
 // The server's accounts, kept in "users.xml": an XML property list whose top level is an array
 // of account dictionaries (User's form, with the password in hashed form). The store owns the
@@ -75,6 +76,7 @@ private:
     void takeOverLegacyStore();
     bool ensureDataFolder() const;
     void appendLocked(std::shared_ptr<User> user);
+    const QString& unknownAccountHash() const;
 
     const QString m_usersFilePath;
     const QString m_legacyStorePath;
@@ -87,4 +89,7 @@ private:
     QHash<QString, std::shared_ptr<User>> m_usersByEmail;
     // Set when an unreadable users.xml could not be moved aside: saving would overwrite it.
     bool m_saveRefused = false;
+    // Checked against by logins of unknown e-mails; made on the first one.
+    mutable std::once_flag m_unknownAccountHashMade;
+    mutable QString m_unknownAccountHash;
 };
