@@ -16,6 +16,7 @@
 #include <vector>
 
 class RemoteFileDelegate;
+struct TransferRequest;
 
 // Uploads, deletes and connection tests on FTP, FTPS (implicit TLS), FTPES (explicit TLS),
 // SFTP and WebDAV (http, https) servers, through libcurl.
@@ -64,10 +65,9 @@ public:
     std::shared_ptr<RemoteTransfer> testConnection(const QUrl& folderUrl, Completion completion);
 
 private:
-    struct Request;
-    std::shared_ptr<RemoteTransfer> start(Request request);
+    std::shared_ptr<RemoteTransfer> start(TransferRequest request);
 
-    const RemoteFileOptions m_options;
+    RemoteFileOptions m_options;
     std::atomic<RemoteFileDelegate*> m_delegate{nullptr};
     std::mutex m_mutex;
     std::vector<std::weak_ptr<RemoteTransfer>> m_transfers;

@@ -6,7 +6,7 @@
 struct RemoteFileOptions
 {
     // SSH host keys are checked against this file and trusted keys added to it.
-    QString knownHostsPath; // default $HOME/.ssh/known_hosts
+    QString knownHostsPath; // empty: $HOME/.ssh/known_hosts
     // The CA certificates TLS servers are checked against; empty means the system's store.
     QString caBundlePath;
     int connectTimeoutMs = 30000;
