@@ -1,0 +1,3 @@
+#include "RemoteFilesLogging.h"
+
+Q_LOGGING_CATEGORY(lcRemoteFiles, "zelto.remotefiles")

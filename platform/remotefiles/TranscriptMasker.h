@@ -1,0 +1,30 @@
+#pragma once
+
+#include "TranscriptType.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Turns what curl reports of a conversation into transcript lines that hold no secret:
+// "PASS" commands and authorisation headers are masked, and the password itself is
+// replaced wherever else it shows up.
+class TranscriptMasker
+{
+public:
+    static inline const QString kMask = QStringLiteral("####");
+
+    // The password of the attempt under way; empty when there is none.
+    void setPassword(const QString& password) { m_password = password; }
+    void clear() { m_password.clear(); }
+
+    // Lines of one block of curl output, CR LF trimmed, empty lines dropped.
+    QStringList lines(const QByteArray& data, TranscriptType type) const;
+    // Any text that may have seen the password, such as curl's error message.
+    QString masked(const QString& text) const;
+
+private:
+    QString maskedLine(QString line, TranscriptType type) const;
+
+    QString m_password;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+struct TransferError;
+
+// One transfer as the caller asked for it.
+struct TransferRequest
+{
+    enum class Operation
+    {
+        Upload,
+        Remove,
+        TestConnection,
+    };
+    using Progress =
+        std::function<void(qint64 bytesThisTime, qint64 totalWritten, qint64 totalExpected)>;
+    using Completion = std::function<void(std::optional<TransferError> error)>;
+
+    Operation operation = Operation::TestConnection;
+    QUrl url;
+    QString localPath;
+    bool createIntermediateDirectories = false;
+    Progress progress;
+    Completion completion;
+};

@@ -1,0 +1,69 @@
+#include "FtpPeer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+// pyftpdlib is a system package, so the system's python3 first.
+QString pythonWithPyftpdlib()
+{
+    for (const QString& candidate :
+         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        if (QProcess::execute(candidate, {QStringLiteral("-c"),
+                                          QStringLiteral("import pyftpdlib, OpenSSL")}) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> FtpPeer::start()
+{
+    const QString python = pythonWithPyftpdlib();
+    if (python.isEmpty())
+        return QStringLiteral("python3 with pyftpdlib and pyOpenSSL is not installed");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    const QString home = m_dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(home + QStringLiteral("/scratch"));
+    QStringList arguments{QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/ftp_peer.py"),
+                          QStringLiteral("--home"), home, QStringLiteral("--user"),
+                          credential().user};
+    if (m_tls) {
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return QStringLiteral("openssl is not installed");
+        if (QProcess::execute(QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/make-certificates.sh"),
+                              {m_dir.path()}) != 0)
+            return QStringLiteral("the test certificates could not be made");
+        arguments << QStringLiteral("--cert") << m_dir.filePath(QStringLiteral("server.pem"))
+                  << QStringLiteral("--key") << m_dir.filePath(QStringLiteral("server.key"));
+    }
+    if (!m_process.start(python, arguments, m_password.toUtf8() + '\n'))
+        return QStringLiteral("ftp_peer.py did not start");
+    const QString line = m_process.waitForLine(QStringLiteral("PORT "));
+    if (line.isEmpty())
+        return QStringLiteral("ftp_peer.py is not listening: ") + m_process.output();
+    m_port = line.section(QLatin1Char(' '), 1, 1).toUShort();
+    return std::nullopt;
+}
+
+QUrl FtpPeer::serverUrl() const
+{
+    QUrl url;
+    url.setScheme(m_tls ? QStringLiteral("ftpes") : QStringLiteral("ftp"));
+    url.setUserName(credential().user);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    return url;
+}
+
+QString FtpPeer::diskPath(const QString& relativePath) const
+{
+    return m_dir.filePath(QStringLiteral("home/") + relativePath);
+}

@@ -1,0 +1,86 @@
+#include "PeerProcess.h"
+
+#include <QDeadlineTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+PeerProcess::~PeerProcess()
+{
+    stop();
+}
+
+bool PeerProcess::start(const QString& program, const QStringList& arguments,
+                        const QByteArray& stdinText)
+{
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->start(program, arguments);
+    if (!m_process->waitForStarted(10000))
+        return false;
+    if (!stdinText.isEmpty())
+        m_process->write(stdinText);
+    return true;
+}
+
+QString PeerProcess::waitForLine(const QString& marker, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_process && !deadline.hasExpired()) {
+        while (m_process->canReadLine()) {
+            const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+            m_output += line + QLatin1Char('\n');
+            if (line.contains(marker))
+                return line;
+        }
+        if (m_process->state() != QProcess::Running) {
+            m_output += QString::fromUtf8(m_process->readAll());
+            return {};
+        }
+        m_process->waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 200)));
+    }
+    return {};
+}
+
+bool PeerProcess::waitForPort(quint16 port, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!isRunning()) {
+            m_output += QString::fromUtf8(m_process->readAll());
+            return false;
+        }
+        QTcpSocket socket;
+        socket.connectToHost(QStringLiteral("127.0.0.1"), port);
+        if (socket.waitForConnected(200))
+            return true;
+        m_process->waitForFinished(50); // gives the peer time, returns early if it dies
+    }
+    return false;
+}
+
+bool PeerProcess::isRunning() const
+{
+    return m_process && m_process->state() == QProcess::Running;
+}
+
+void PeerProcess::stop()
+{
+    if (!m_process)
+        return;
+    if (m_process->state() != QProcess::NotRunning) {
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(5000);
+        }
+    }
+    m_process.reset();
+}
+
+quint16 freeLocalPort()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return server.serverPort();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A peer program a test runs: started, waited for until it is ready (never by sleeping),
+// killed with the object, whatever happens to the test.
+class PeerProcess
+{
+public:
+    ~PeerProcess();
+
+    // Starts the program; stdinText, when given, is written to it and stdin stays open.
+    bool start(const QString& program, const QStringList& arguments,
+               const QByteArray& stdinText = QByteArray());
+    // Reads the peer's output until a line holding marker arrives; that line, or empty when
+    // the peer died or the time ran out.
+    QString waitForLine(const QString& marker, int timeoutMs = 15000);
+    // Polls until 127.0.0.1:port takes a connection.
+    bool waitForPort(quint16 port, int timeoutMs = 15000);
+    bool isRunning() const;
+    QString output() const { return m_output; }
+    void stop();
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_output;
+};
+
+// A port nobody listens on at the moment of asking, for peers that cannot pick their own.
+quint16 freeLocalPort();

@@ -1,0 +1,148 @@
+#include "SshPeer.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kUser = QStringLiteral("zeltosftp");
+
+bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return false;
+    process.write(input);
+    process.closeWriteChannel();
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+QString readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+} // namespace
+
+SshPeer::~SshPeer()
+{
+    m_process.stop();
+    if (!m_scratch.isEmpty())
+        QDir(m_home + QLatin1Char('/') + m_scratch).removeRecursively();
+}
+
+std::optional<QString> SshPeer::start()
+{
+    if (geteuid() != 0)
+        return QStringLiteral("the sshd peer needs root (own account, privilege separation)");
+    if (!QFileInfo::exists(QStringLiteral("/usr/sbin/sshd")) ||
+        !QFileInfo::exists(QStringLiteral("/usr/bin/ssh-keygen")))
+        return QStringLiteral("openssh-server is not installed");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+
+    if (!run(QStringLiteral("id"), {kUser}) &&
+        !run(QStringLiteral("useradd"), {QStringLiteral("-m"), kUser}))
+        return QStringLiteral("the account zeltosftp could not be made");
+    if (!run(QStringLiteral("chpasswd"), {}, (kUser + QLatin1Char(':') + m_password).toUtf8()))
+        return QStringLiteral("the password of zeltosftp could not be set");
+    m_home = QStringLiteral("/home/") + kUser;
+    // The privilege separation folder sshd insists on.
+    QDir().mkpath(QStringLiteral("/run/sshd"));
+
+    m_scratch = QStringLiteral("zelto-test-%1")
+                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    const QString scratch = m_home + QLatin1Char('/') + m_scratch;
+    QDir().mkpath(scratch);
+    run(QStringLiteral("chown"), {kUser + QLatin1Char(':') + kUser, scratch});
+    QDir().mkpath(clientFolder());
+
+    const QString hostKey = m_dir.filePath(QStringLiteral("host_ed25519"));
+    if (!run(QStringLiteral("/usr/bin/ssh-keygen"),
+             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+              QStringLiteral("-N"), QString(), QStringLiteral("-f"), hostKey}))
+        return QStringLiteral("ssh-keygen failed");
+
+    m_port = freeLocalPort();
+    const QString config = m_dir.filePath(QStringLiteral("sshd_config"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write sshd_config");
+    file.write(QStringLiteral("Port %1\n"
+                              "ListenAddress 127.0.0.1\n"
+                              "HostKey %2\n"
+                              "PidFile %3\n"
+                              "AllowUsers %4\n"
+                              "PasswordAuthentication yes\n"
+                              "KbdInteractiveAuthentication no\n"
+                              "PubkeyAuthentication no\n"
+                              "AuthorizedKeysFile none\n"
+                              "UsePAM no\n"
+                              "PermitRootLogin no\n"
+                              "UseDNS no\n"
+                              "PrintMotd no\n"
+                              "AllowTcpForwarding no\n"
+                              "X11Forwarding no\n"
+                              "Subsystem sftp internal-sftp\n"
+                              "ForceCommand internal-sftp\n")
+                   .arg(m_port)
+                   .arg(hostKey, m_dir.filePath(QStringLiteral("sshd.pid")), kUser)
+                   .toUtf8());
+    file.close();
+
+    if (!m_process.start(
+            QStringLiteral("/usr/sbin/sshd"),
+            {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config}))
+        return QStringLiteral("sshd did not start");
+    if (m_process.waitForLine(QStringLiteral("Server listening on")).isEmpty())
+        return QStringLiteral("sshd is not listening: ") + m_process.output();
+    return std::nullopt;
+}
+
+QUrl SshPeer::serverUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("sftp"));
+    url.setUserName(kUser);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    return url;
+}
+
+QString SshPeer::diskPath(const QString& relativePath) const
+{
+    return m_home + QLatin1Char('/') + relativePath;
+}
+
+QString SshPeer::publicKeyLine() const
+{
+    return readFile(m_dir.filePath(QStringLiteral("host_ed25519.pub")));
+}
+
+QString SshPeer::otherPublicKeyLine()
+{
+    const QString key = m_dir.filePath(QStringLiteral("other_ed25519"));
+    if (!QFileInfo::exists(key))
+        run(QStringLiteral("/usr/bin/ssh-keygen"),
+            {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+             QStringLiteral("-N"), QString(), QStringLiteral("-f"), key});
+    return readFile(key + QStringLiteral(".pub"));
+}
+
+QString SshPeer::fingerprintOf(const QString& publicKeyLine)
+{
+    const QByteArray blob =
+        QByteArray::fromBase64(publicKeyLine.section(QLatin1Char(' '), 1, 1).toLatin1());
+    return QStringLiteral("SHA256:") +
+           QString::fromLatin1(QCryptographicHash::hash(blob, QCryptographicHash::Sha256)
+                                   .toBase64(QByteArray::OmitTrailingEquals));
+}

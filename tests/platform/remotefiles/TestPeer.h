@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Credential.h"
+#include "PeerProcess.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <optional>
+
+// A server of one scheme the transfer tests talk to, on 127.0.0.1.
+class TestPeer
+{
+public:
+    virtual ~TestPeer() = default;
+
+    // Empty when the peer runs; otherwise why it cannot here (the test skips).
+    virtual std::optional<QString> start() = 0;
+    // "ftp://user@127.0.0.1:port" and so on.
+    virtual QUrl serverUrl() const = 0;
+    // Where a path relative to the login's folder (or the DAV root) lands on disk.
+    virtual QString diskPath(const QString& relativePath) const = 0;
+    virtual Credential credential() const = 0;
+    // The folder a test's files go into; removed with the peer.
+    virtual QString scratchFolder() const = 0;
+
+    // The password every peer gets: random per run, with characters a careless quoting
+    // would trip over.
+    static QString makePassword();
+};

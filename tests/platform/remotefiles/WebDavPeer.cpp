@@ -1,0 +1,112 @@
+#include "WebDavPeer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <unistd.h>
+
+namespace {
+
+const QString kModules = QStringLiteral("/usr/lib/apache2/modules");
+
+bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(5000))
+        return false;
+    process.write(input);
+    process.closeWriteChannel();
+    return process.waitForFinished(30000) && process.exitCode() == 0;
+}
+
+} // namespace
+
+std::optional<QString> WebDavPeer::start()
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/sbin/apache2")) ||
+        !QFileInfo::exists(kModules + QStringLiteral("/mod_dav_fs.so")))
+        return QStringLiteral("apache2 is not installed");
+    if (QFileInfo::exists(QStringLiteral("/usr/bin/htpasswd")) == false)
+        return QStringLiteral("apache2-utils (htpasswd) is not installed");
+    if (geteuid() != 0)
+        return QStringLiteral("the apache peer runs its DAV folder as www-data and needs root");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+
+    const QString root = m_dir.path();
+    const QString dav = root + QStringLiteral("/dav");
+    const QString locks = root + QStringLiteral("/locks");
+    QDir().mkpath(dav + QStringLiteral("/scratch"));
+    QDir().mkpath(locks);
+    QDir().mkpath(root + QStringLiteral("/run"));
+    // www-data must reach into the temporary folder and own what it writes.
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                    QFile::ExeGroup);
+    if (!run(QStringLiteral("chown"),
+             {QStringLiteral("-R"), QStringLiteral("www-data:www-data"), dav, locks}))
+        return QStringLiteral("the DAV folder cannot be given to www-data");
+    if (!run(QStringLiteral("/usr/bin/htpasswd"),
+             {QStringLiteral("-ciB"), root + QStringLiteral("/htpasswd"), credential().user},
+             m_password.toUtf8()))
+        return QStringLiteral("htpasswd failed");
+
+    m_port = freeLocalPort();
+    QString modules;
+    for (const char* module : {"mpm_prefork", "authz_core", "authn_core", "authn_file",
+                               "auth_basic", "authz_user", "dav", "dav_fs"}) {
+        modules += QStringLiteral("LoadModule %1_module %2/mod_%1.so\n")
+                       .arg(QString::fromLatin1(module), kModules);
+    }
+    const QString config = root + QStringLiteral("/httpd.conf");
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("cannot write httpd.conf");
+    file.write((modules + QStringLiteral("ServerRoot \"%1\"\n"
+                                         "ServerName 127.0.0.1\n"
+                                         "Listen 127.0.0.1:%2\n"
+                                         "User www-data\n"
+                                         "Group www-data\n"
+                                         "PidFile %1/httpd.pid\n"
+                                         "DefaultRuntimeDir %1/run\n"
+                                         "ErrorLog %1/error.log\n"
+                                         "LogLevel warn\n"
+                                         "DavLockDB %1/locks/lockdb\n"
+                                         "DocumentRoot \"%1/dav\"\n"
+                                         "<Directory \"%1/dav\">\n"
+                                         "  Dav On\n"
+                                         "  AuthType Basic\n"
+                                         "  AuthName \"Zelto test\"\n"
+                                         "  AuthUserFile %1/htpasswd\n"
+                                         "  Require valid-user\n"
+                                         "</Directory>\n")
+                              .arg(root)
+                              .arg(m_port))
+                   .toUtf8());
+    file.close();
+
+    if (!m_process.start(QStringLiteral("/usr/sbin/apache2"),
+                         {QStringLiteral("-X"), QStringLiteral("-f"), config}))
+        return QStringLiteral("apache2 did not start");
+    if (!m_process.waitForPort(m_port))
+        return QStringLiteral("apache2 is not listening: ") + m_process.output();
+    return std::nullopt;
+}
+
+QUrl WebDavPeer::serverUrl() const
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setUserName(credential().user);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(m_port);
+    return url;
+}
+
+QString WebDavPeer::diskPath(const QString& relativePath) const
+{
+    return m_dir.filePath(QStringLiteral("dav/") + relativePath);
+}
