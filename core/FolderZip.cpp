@@ -221,6 +221,19 @@ EntryContent readEntry(unzFile archive, const unz_file_info64& info, const QStri
     return content;
 }
 
+// minizip never looks for the end record at the very start of the file, so it refuses the
+// archive of an empty folder: the end record alone, with no entries.
+bool isEmptyArchive(const QString& archivePath)
+{
+    constexpr qsizetype kEndRecordSize = 22;
+    QFile file(archivePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != kEndRecordSize)
+        return false;
+    const QByteArray end = file.readAll();
+    return end.startsWith(QByteArrayLiteral("PK\x05\x06")) &&
+           end.mid(4) == QByteArray(kEndRecordSize - 4, '\0');
+}
+
 enum class Placed
 {
     Written,
@@ -335,6 +348,8 @@ Result unzipBundle(const QString& archivePath, const QString& destinationFolder,
                    const QString& extension, const Limits& limits)
 {
     unzFile archive = unzOpen64(QFile::encodeName(archivePath).constData());
+    if (!archive && isEmptyArchive(archivePath))
+        return Result();
     if (!archive)
         return failure(
             QStringLiteral("%1 is not a zip archive, or it is damaged.").arg(quoted(archivePath)));

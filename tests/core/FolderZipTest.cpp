@@ -211,6 +211,17 @@ TEST_F(FolderZipTest, UnzipRecreatesTheTreeOnlyForTheEmptyExtension)
     }
 }
 
+TEST_F(FolderZipTest, AnEmptyFolderGivesAnArchiveWithoutEntries)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("src/P/e"))));
+    ASSERT_TRUE(
+        FolderZip::zipFolder(path(QStringLiteral("src/P")), path(QStringLiteral("P.zip"))).ok());
+    const FolderZip::Result result = FolderZip::unzipBundle(path(QStringLiteral("P.zip")),
+                                                            path(QStringLiteral("out")), QString());
+    EXPECT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_EQ(tree(QStringLiteral("out")), QStringList());
+}
+
 // The extension is that of the first component, after its last dot, compared exactly.
 TEST_F(FolderZipTest, TakesEntriesWhoseFirstComponentHasExactlyTheExtension)
 {
