@@ -181,9 +181,14 @@ EntryContent readEntry(unzFile archive, const unz_file_info64& info, const QStri
     };
     const auto tooLarge = [&] {
         content.error =
-            QStringLiteral("The entry %1 is too large to unpack (more than %2 bytes).")
-                .arg(quoted(entryName))
-                .arg(limit < limits.maxEntryBytes ? limits.maxTotalBytes : limits.maxEntryBytes);
+            limit < limits.maxEntryBytes
+                ? QStringLiteral("The entry %1 would make the archive unpack to more than %2 "
+                                 "bytes.")
+                      .arg(quoted(entryName))
+                      .arg(limits.maxTotalBytes)
+                : QStringLiteral("The entry %1 is too large to unpack (more than %2 bytes).")
+                      .arg(quoted(entryName))
+                      .arg(limits.maxEntryBytes);
         return content;
     };
 

@@ -52,7 +52,8 @@ Result addFolderToZip(const QString& folderPath, zipFile archive, const QString&
 // text after its last ".", without the dot; case matters, and "" matches a name without a
 // dot) under destinationFolder, creating folders as needed and replacing files already
 // there. A file standing where a folder is needed is replaced by the folder. An entry naming
-// a folder ("P/") gives an empty file until an entry inside it turns it into a folder.
+// a folder ("P/") gives an empty file until an entry inside it turns it into a folder (and
+// leaves a folder already there as it is). Links and other zips' quirks: docs/storage.md.
 Result unzipBundle(const QString& archivePath, const QString& destinationFolder,
                    const QString& extension, const Limits& limits = {});
 
