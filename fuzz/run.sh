@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and the sanitizers and runs them: plist_fuzzer (the
 # property-list decoder and every model reader) for SECONDS (default 60), then
-# plist_differential_fuzzer (fast against strict reader, and the writer) and frame_fuzzer (the
-# transport's frame decoder) for half as long each. Exits non-zero on any crash, leak, timeout
-# or sanitizer report in any of them.
+# plist_differential_fuzzer (fast against strict reader, and the writer), frame_fuzzer (the
+# transport's frame decoder) and unzip_fuzzer (unzipping bundles from hostile archives) for a
+# third as long each. Exits non-zero on any crash, leak, timeout or sanitizer report in any of
+# them.
 #   fuzz/run.sh [SECONDS]
 # The build goes to $ZELTO_FUZZ_BUILD (default: build-fuzz beside fuzz/). Extra libFuzzer
 # flags may be given in $ZELTO_FUZZ_FLAGS.
@@ -38,7 +39,8 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELTO_BUILD_FUZZ=ON \
     -DZELTO_BUILD_TESTS=OFF -DZELTO_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
     die "configure failed" "$build/configure.log"
-cmake --build "$build" --target plist_fuzzer plist_differential_fuzzer frame_fuzzer >"$build/build.log" 2>&1 ||
+cmake --build "$build" --target plist_fuzzer plist_differential_fuzzer frame_fuzzer \
+    unzip_fuzzer >"$build/build.log" 2>&1 ||
     die "build failed" "$build/build.log"
 if grep -q 'warning:' "$build/build.log"; then
     grep -A3 'warning:' "$build/build.log" >&2
@@ -96,12 +98,14 @@ fuzz() {
 }
 
 # libFuzzer reads a time of 0 as "no limit", so each run gets at least 1 s.
-half=$((seconds / 2 > 0 ? seconds / 2 : 1))
+third=$((seconds / 3 > 0 ? seconds / 3 : 1))
 failed=0
 fuzz plist_fuzzer "$seconds" "$here/plist.dict" "$build/fuzz-corpus" "$build/fuzz.log" \
     "$here/corpus" || failed=1
-fuzz plist_differential_fuzzer "$half" "$here/plist.dict" "$build/fuzz-corpus-differential" \
+fuzz plist_differential_fuzzer "$third" "$here/plist.dict" "$build/fuzz-corpus-differential" \
     "$build/fuzz-differential.log" "$here/corpus" "$here/corpus-differential" || failed=1
-fuzz frame_fuzzer "$half" "" "$build/fuzz-corpus-frame" "$build/fuzz-frame.log" \
+fuzz frame_fuzzer "$third" "" "$build/fuzz-corpus-frame" "$build/fuzz-frame.log" \
     "$here/frame-corpus" || failed=1
+fuzz unzip_fuzzer "$third" "$here/unzip.dict" "$build/fuzz-corpus-unzip" "$build/fuzz-unzip.log" \
+    "$here/unzip-corpus" || failed=1
 exit "$failed"
