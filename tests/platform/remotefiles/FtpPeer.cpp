@@ -14,8 +14,8 @@ QString pythonWithPyftpdlib()
          {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
         if (candidate.isEmpty())
             continue;
-        if (QProcess::execute(candidate, {QStringLiteral("-c"),
-                                          QStringLiteral("import pyftpdlib, OpenSSL")}) == 0)
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) == 0)
             return candidate;
     }
     return {};
@@ -27,23 +27,14 @@ std::optional<QString> FtpPeer::start()
 {
     const QString python = pythonWithPyftpdlib();
     if (python.isEmpty())
-        return QStringLiteral("python3 with pyftpdlib and pyOpenSSL is not installed");
+        return QStringLiteral("python3 with pyftpdlib is not installed");
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
     const QString home = m_dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home + QStringLiteral("/scratch"));
-    QStringList arguments{QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/ftp_peer.py"),
-                          QStringLiteral("--home"), home, QStringLiteral("--user"),
-                          credential().user};
-    if (m_tls) {
-        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
-            return QStringLiteral("openssl is not installed");
-        if (QProcess::execute(QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/make-certificates.sh"),
-                              {m_dir.path()}) != 0)
-            return QStringLiteral("the test certificates could not be made");
-        arguments << QStringLiteral("--cert") << m_dir.filePath(QStringLiteral("server.pem"))
-                  << QStringLiteral("--key") << m_dir.filePath(QStringLiteral("server.key"));
-    }
+    const QStringList arguments{QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/ftp_peer.py"),
+                                QStringLiteral("--home"), home, QStringLiteral("--user"),
+                                credential().user};
     if (!m_process.start(python, arguments, m_password.toUtf8() + '\n'))
         return QStringLiteral("ftp_peer.py did not start");
     const QString line = m_process.waitForLine(QStringLiteral("PORT "));
@@ -56,7 +47,7 @@ std::optional<QString> FtpPeer::start()
 QUrl FtpPeer::serverUrl() const
 {
     QUrl url;
-    url.setScheme(m_tls ? QStringLiteral("ftpes") : QStringLiteral("ftp"));
+    url.setScheme(QStringLiteral("ftp"));
     url.setUserName(credential().user);
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_port);

@@ -10,10 +10,12 @@ PeerProcess::~PeerProcess()
 }
 
 bool PeerProcess::start(const QString& program, const QStringList& arguments,
-                        const QByteArray& stdinText)
+                        const QByteArray& stdinText, const QStringList& extraEnvironment)
 {
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
+    if (!extraEnvironment.isEmpty())
+        m_process->setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
     m_process->start(program, arguments);
     if (!m_process->waitForStarted(10000))
         return false;

@@ -14,8 +14,10 @@ public:
     ~PeerProcess();
 
     // Starts the program; stdinText, when given, is written to it and stdin stays open.
+    // extraEnvironment ("NAME=value") is added to the test's own.
     bool start(const QString& program, const QStringList& arguments,
-               const QByteArray& stdinText = QByteArray());
+               const QByteArray& stdinText = QByteArray(),
+               const QStringList& extraEnvironment = {});
     // Reads the peer's output until a line holding marker arrives; that line, or empty when
     // the peer died or the time ran out.
     QString waitForLine(const QString& marker, int timeoutMs = 15000);

@@ -3,6 +3,7 @@
 #include "RemoteFileManager.h"
 #include "SshPeer.h"
 #include "TransferProbe.h"
+#include "VsftpdPeer.h"
 #include "WebDavPeer.h"
 
 #include <QFile>
@@ -21,9 +22,11 @@ namespace {
 std::unique_ptr<TestPeer> makePeer(const std::string& scheme)
 {
     if (scheme == "ftp")
-        return std::make_unique<FtpPeer>(false);
+        return std::make_unique<FtpPeer>();
     if (scheme == "ftpes")
-        return std::make_unique<FtpPeer>(true);
+        return std::make_unique<VsftpdPeer>(VsftpdPeer::Tls::Explicit);
+    if (scheme == "ftps")
+        return std::make_unique<VsftpdPeer>(VsftpdPeer::Tls::Implicit);
     if (scheme == "sftp")
         return std::make_unique<SshPeer>();
     return std::make_unique<WebDavPeer>();
@@ -40,8 +43,8 @@ protected:
         ASSERT_TRUE(dir.isValid());
         options.knownHostsPath = dir.filePath(QStringLiteral("known_hosts"));
         options.connectTimeoutMs = 10000;
-        if (auto* ftp = dynamic_cast<FtpPeer*>(peer.get()))
-            options.caBundlePath = ftp->caPath();
+        if (auto* ftps = dynamic_cast<VsftpdPeer*>(peer.get()))
+            options.caBundlePath = ftps->caPath();
         if (auto* ssh = dynamic_cast<SshPeer*>(peer.get())) {
             // Known already, so these tests are about logins, not host keys.
             QFile knownHosts(options.knownHostsPath);
@@ -73,10 +76,6 @@ protected:
         file.write(content);
         return content;
     }
-    // pyftpdlib resets curl's TLS data connections (curl starts their TLS before the
-    // transfer command); on ftpes only the control connection is tested.
-    bool peerCarriesTlsData() const { return GetParam() != "ftpes"; }
-
     QString localPath() const { return dir.filePath(QStringLiteral("upload.bin")); }
 
     static QByteArray readFile(const QString& path)
@@ -94,8 +93,6 @@ protected:
 
 TEST_P(PeerTransfer, UploadMakesTheFoldersDeliversTheFileAndRemoveDeletesIt)
 {
-    if (!peerCarriesTlsData())
-        GTEST_SKIP() << "the FTPS peer cannot take curl's TLS data connections";
     RecordingDelegate delegate(RecordingDelegate::answering(peer->credential()));
     RemoteFileManager manager(options);
     manager.setDelegate(&delegate);
@@ -196,8 +193,6 @@ TEST_P(PeerTransfer, AWrongPasswordIsAskedForOnceMoreThenRefused)
 
 TEST_P(PeerTransfer, TheTranscriptNeverShowsThePassword)
 {
-    if (!peerCarriesTlsData())
-        GTEST_SKIP() << "the FTPS peer cannot take curl's TLS data connections";
     RecordingDelegate delegate(RecordingDelegate::answering(peer->credential()));
     RemoteFileManager manager(options);
     manager.setDelegate(&delegate);
@@ -226,5 +221,6 @@ TEST_P(PeerTransfer, TheTranscriptNeverShowsThePassword)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemes, PeerTransfer, ::testing::Values("ftp", "ftpes", "sftp", "webdav"),
+INSTANTIATE_TEST_SUITE_P(Schemes, PeerTransfer,
+                         ::testing::Values("ftp", "ftpes", "ftps", "sftp", "webdav"),
                          [](const auto& info) { return info.param; });

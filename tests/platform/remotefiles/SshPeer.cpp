@@ -1,29 +1,16 @@
 #include "SshPeer.h"
+#include "TestAccount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRandomGenerator>
 
 #include <unistd.h>
 
 namespace {
 
-const QString kUser = QStringLiteral("zeltosftp");
-
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return false;
-    process.write(input);
-    process.closeWriteChannel();
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
+using TestAccount::run;
 
 QString readFile(const QString& path)
 {
@@ -50,20 +37,15 @@ std::optional<QString> SshPeer::start()
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
 
-    if (!run(QStringLiteral("id"), {kUser}) &&
-        !run(QStringLiteral("useradd"), {QStringLiteral("-m"), kUser}))
-        return QStringLiteral("the account zeltosftp could not be made");
-    if (!run(QStringLiteral("chpasswd"), {}, (kUser + QLatin1Char(':') + m_password).toUtf8()))
-        return QStringLiteral("the password of zeltosftp could not be set");
-    m_home = QStringLiteral("/home/") + kUser;
+    if (const auto reason = TestAccount::prepare(m_password))
+        return reason;
+    m_home = TestAccount::home();
     // The privilege separation folder sshd insists on.
     QDir().mkpath(QStringLiteral("/run/sshd"));
 
-    m_scratch = QStringLiteral("zelto-test-%1")
-                    .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const QString scratch = m_home + QLatin1Char('/') + m_scratch;
-    QDir().mkpath(scratch);
-    run(QStringLiteral("chown"), {kUser + QLatin1Char(':') + kUser, scratch});
+    m_scratch = TestAccount::makeScratchFolder();
+    if (m_scratch.isEmpty())
+        return QStringLiteral("no scratch folder in the home of zeltosftp");
     QDir().mkpath(clientFolder());
 
     const QString hostKey = m_dir.filePath(QStringLiteral("host_ed25519"));
@@ -95,7 +77,7 @@ std::optional<QString> SshPeer::start()
                               "Subsystem sftp internal-sftp\n"
                               "ForceCommand internal-sftp\n")
                    .arg(m_port)
-                   .arg(hostKey, m_dir.filePath(QStringLiteral("sshd.pid")), kUser)
+                   .arg(hostKey, m_dir.filePath(QStringLiteral("sshd.pid")), TestAccount::user())
                    .toUtf8());
     file.close();
 
@@ -112,7 +94,7 @@ QUrl SshPeer::serverUrl() const
 {
     QUrl url;
     url.setScheme(QStringLiteral("sftp"));
-    url.setUserName(kUser);
+    url.setUserName(TestAccount::user());
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_port);
     return url;

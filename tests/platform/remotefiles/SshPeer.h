@@ -1,9 +1,10 @@
 #pragma once
 
+#include "TestAccount.h"
 #include "TestPeer.h"
 
 // OpenSSH's sshd on 127.0.0.1 with its own config and host key, serving only internal-sftp
-// to the dedicated account "zeltosftp" (made once, its password set for the run). Root only.
+// to the dedicated account of TestAccount. Root only.
 class SshPeer : public TestPeer
 {
 public:
@@ -12,7 +13,7 @@ public:
     std::optional<QString> start() override;
     QUrl serverUrl() const override;
     QString diskPath(const QString& relativePath) const override;
-    Credential credential() const override { return {QStringLiteral("zeltosftp"), m_password}; }
+    Credential credential() const override { return {TestAccount::user(), m_password}; }
     QString scratchFolder() const override { return m_scratch; }
 
     quint16 port() const { return m_port; }

@@ -3,6 +3,7 @@
 #include "RemoteFileManager.h"
 #include "SshPeer.h"
 #include "TransferProbe.h"
+#include "VsftpdPeer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -118,9 +119,14 @@ TEST_F(HostKeys, WithoutADelegateAnUnknownKeyIsRefused)
     EXPECT_FALSE(QFileInfo::exists(options.knownHostsPath));
 }
 
-TEST(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
+// Over explicit (ftpes) and implicit (ftps) TLS.
+class Certificates : public ::testing::TestWithParam<std::string>
 {
-    FtpPeer peer(true);
+};
+
+TEST_P(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
+{
+    VsftpdPeer peer(GetParam() == "ftps" ? VsftpdPeer::Tls::Implicit : VsftpdPeer::Tls::Explicit);
     if (const auto reason = peer.start())
         GTEST_SKIP() << qPrintable(*reason);
     const struct
@@ -157,9 +163,12 @@ TEST(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P(Tls, Certificates, ::testing::Values("ftpes", "ftps"),
+                         [](const auto& info) { return info.param; });
+
 TEST(Cancel, ARunningUploadStopsAndReportsCancelled)
 {
-    FtpPeer peer(false);
+    FtpPeer peer;
     if (const auto reason = peer.start())
         GTEST_SKIP() << qPrintable(*reason);
     QTemporaryDir dir;

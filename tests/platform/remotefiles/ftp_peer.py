@@ -1,14 +1,13 @@
 #!/usr/bin/env python3
-"""FTP test peer on 127.0.0.1: plain FTP, or explicit FTPS (AUTH TLS required on control and
-data) when given a certificate. Prints "PORT <n>" once it listens and exits when its stdin
-closes, so it never outlives the test that started it."""
+"""Plain FTP test peer on 127.0.0.1. Prints "PORT <n>" once it listens and exits when its
+stdin closes, so it never outlives the test that started it."""
 import argparse
 import sys
 import threading
 import os
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -16,24 +15,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--home", required=True)
     parser.add_argument("--user", required=True)
-    parser.add_argument("--cert")
-    parser.add_argument("--key")
     args = parser.parse_args()
     # The password comes on stdin's first line, so it is on no command line.
     password = sys.stdin.readline().rstrip("\n")
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, password, args.home, perm="elradfmwMT")
-    if args.cert:
-        handler = TLS_FTPHandler
-        handler.certfile = args.cert
-        handler.keyfile = args.key
-        handler.certfile = args.cert
-        handler.keyfile = args.key
-        handler.tls_control_required = True
-        handler.tls_data_required = True
-    else:
-        handler = FTPHandler
+    handler = FTPHandler
     handler.authorizer = authorizer
     server = FTPServer(("127.0.0.1", 0), handler)
 
