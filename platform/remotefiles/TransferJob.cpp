@@ -236,6 +236,12 @@ void TransferJob::prepare(const QUrl& url)
     }
     if (m_scheme->requiresTlsUpgrade())
         curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    if (m_scheme->family() == RemoteScheme::Family::Ftp)
+        // Over TLS 1.3, servers send session tickets on each data connection; curl closes the
+        // connection without reading them, which such servers (vsftpd) take as a reset in the
+        // middle of the upload and fail it. TLS 1.2 sends none there.
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
 
     QByteArray user = url.userName(QUrl::FullyDecoded).toUtf8();
     if (m_scheme->family() == RemoteScheme::Family::Sftp) {

@@ -33,7 +33,7 @@ protected:
                           {QStringLiteral("ftpServerProtocol"), QStringLiteral("ftp")}});
     }
 
-    FtpPeer peer{false};
+    FtpPeer peer;
     RemoteConnectionTester tester{RemoteFileOptions{}};
     DocumentUploader uploader{HostedStorageAccount{}};
 };

@@ -71,23 +71,6 @@ std::optional<QString> VsftpdPeer::start()
                           {m_dir.path()}))
         return QStringLiteral("the test certificates could not be made");
 
-    // curl closes a TLS 1.3 upload's data connection without reading the session tickets
-    // vsftpd sent on it; the unread data turns the close into a reset, which vsftpd 3.0.3
-    // often sees before the upload's end and answers with 426 (so does the curl tool). TLS
-    // 1.2 sends no tickets there; vsftpd has no setting for it, OpenSSL's config has.
-    const QString opensslConfig = m_dir.filePath(QStringLiteral("openssl.cnf"));
-    QFile tlsFile(opensslConfig);
-    if (!tlsFile.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write openssl.cnf");
-    tlsFile.write("openssl_conf = init\n"
-                  "[init]\n"
-                  "ssl_conf = ssl\n"
-                  "[ssl]\n"
-                  "system_default = tls\n"
-                  "[tls]\n"
-                  "MaxProtocol = TLSv1.2\n");
-    tlsFile.close();
-
     m_port = freeLocalPort();
     const QString config = m_dir.filePath(QStringLiteral("vsftpd.conf"));
     QFile file(config);
@@ -135,7 +118,7 @@ std::optional<QString> VsftpdPeer::start()
                    .toUtf8());
     file.close();
 
-    if (!m_process.start(kVsftpd, {config}, {}, {QStringLiteral("OPENSSL_CONF=") + opensslConfig}))
+    if (!m_process.start(kVsftpd, {config}))
         return QStringLiteral("vsftpd did not start");
     // It says nothing when it listens.
     if (!m_process.waitForPort(m_port))
