@@ -32,5 +32,8 @@ private:
     QString m_output;
 };
 
+// Runs a helper program to its end; true when it exited normally with 0.
+bool runToEnd(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+
 // A port nobody listens on at the moment of asking, for peers that cannot pick their own.
 quint16 freeLocalPort();

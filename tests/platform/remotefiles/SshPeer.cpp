@@ -10,8 +10,6 @@
 
 namespace {
 
-using TestAccount::run;
-
 QString readFile(const QString& path)
 {
     QFile file(path);
@@ -49,9 +47,9 @@ std::optional<QString> SshPeer::start()
     QDir().mkpath(clientFolder());
 
     const QString hostKey = m_dir.filePath(QStringLiteral("host_ed25519"));
-    if (!run(QStringLiteral("/usr/bin/ssh-keygen"),
-             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-              QStringLiteral("-N"), QString(), QStringLiteral("-f"), hostKey}))
+    if (!runToEnd(QStringLiteral("/usr/bin/ssh-keygen"),
+                  {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                   QStringLiteral("-N"), QString(), QStringLiteral("-f"), hostKey}))
         return QStringLiteral("ssh-keygen failed");
 
     m_port = freeLocalPort();
@@ -114,9 +112,9 @@ QString SshPeer::otherPublicKeyLine()
 {
     const QString key = m_dir.filePath(QStringLiteral("other_ed25519"));
     if (!QFileInfo::exists(key))
-        run(QStringLiteral("/usr/bin/ssh-keygen"),
-            {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-             QStringLiteral("-N"), QString(), QStringLiteral("-f"), key});
+        runToEnd(QStringLiteral("/usr/bin/ssh-keygen"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                  QStringLiteral("-N"), QString(), QStringLiteral("-f"), key});
     return readFile(key + QStringLiteral(".pub"));
 }
 

@@ -17,7 +17,4 @@ std::optional<QString> prepare(const QString& password);
 // A new folder in the account's home, owned by it, for one peer's files: its name.
 QString makeScratchFolder();
 
-// Runs a helper program to its end; true when it exited with 0.
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
-
 } // namespace TestAccount

@@ -62,13 +62,13 @@ std::optional<QString> VsftpdPeer::start()
     m_root = TestAccount::home() + QLatin1Char('/') + folder;
     const QString scratch = m_root + QLatin1Char('/') + scratchFolder();
     if (!QDir().mkpath(scratch) ||
-        !TestAccount::run(QStringLiteral("chown"),
-                          {TestAccount::user() + QLatin1Char(':') + TestAccount::user(), scratch}))
+        !runToEnd(QStringLiteral("chown"),
+                  {TestAccount::user() + QLatin1Char(':') + TestAccount::user(), scratch}))
         return QStringLiteral("the scratch folder could not be made");
     QDir().mkpath(kSecureChroot);
 
-    if (!TestAccount::run(QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/make-certificates.sh"),
-                          {m_dir.path()}))
+    if (!runToEnd(QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/make-certificates.sh"),
+                  {m_dir.path()}))
         return QStringLiteral("the test certificates could not be made");
 
     m_port = freeLocalPort();

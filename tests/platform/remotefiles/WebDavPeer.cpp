@@ -11,17 +11,6 @@ namespace {
 
 const QString kModules = QStringLiteral("/usr/lib/apache2/modules");
 
-bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {})
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return false;
-    process.write(input);
-    process.closeWriteChannel();
-    return process.waitForFinished(30000) && process.exitCode() == 0;
-}
-
 } // namespace
 
 std::optional<QString> WebDavPeer::start()
@@ -46,12 +35,12 @@ std::optional<QString> WebDavPeer::start()
     QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
                                     QFile::ExeGroup);
-    if (!run(QStringLiteral("chown"),
-             {QStringLiteral("-R"), QStringLiteral("www-data:www-data"), dav, locks}))
+    if (!runToEnd(QStringLiteral("chown"),
+                  {QStringLiteral("-R"), QStringLiteral("www-data:www-data"), dav, locks}))
         return QStringLiteral("the DAV folder cannot be given to www-data");
-    if (!run(QStringLiteral("/usr/bin/htpasswd"),
-             {QStringLiteral("-ciB"), root + QStringLiteral("/htpasswd"), credential().user},
-             m_password.toUtf8()))
+    if (!runToEnd(QStringLiteral("/usr/bin/htpasswd"),
+                  {QStringLiteral("-ciB"), root + QStringLiteral("/htpasswd"), credential().user},
+                  m_password.toUtf8()))
         return QStringLiteral("htpasswd failed");
 
     m_port = freeLocalPort();
