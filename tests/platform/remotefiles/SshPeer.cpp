@@ -35,7 +35,7 @@ std::optional<QString> SshPeer::start()
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
 
-    if (const auto reason = TestAccount::prepare(m_password))
+    if (const auto reason = TestAccount::prepare())
         return reason;
     m_home = TestAccount::home();
     // The privilege separation folder sshd insists on.

@@ -13,7 +13,10 @@ public:
     std::optional<QString> start() override;
     QUrl serverUrl() const override;
     QString diskPath(const QString& relativePath) const override;
-    Credential credential() const override { return {TestAccount::user(), m_password}; }
+    Credential credential() const override
+    {
+        return {TestAccount::user(), TestAccount::password()};
+    }
     QString scratchFolder() const override { return m_scratch; }
 
     quint16 port() const { return m_port; }
@@ -30,7 +33,6 @@ private:
     QTemporaryDir m_dir;
     PeerProcess m_process;
     quint16 m_port = 0;
-    QString m_password = makePassword();
     QString m_home;
     QString m_scratch;
 };

@@ -52,7 +52,7 @@ std::optional<QString> VsftpdPeer::start()
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
 
-    if (const auto reason = TestAccount::prepare(m_password))
+    if (const auto reason = TestAccount::prepare())
         return reason;
     if (!shellIsListed())
         return QStringLiteral("the shell of zeltosftp is not in /etc/shells, so PAM refuses it");

@@ -21,7 +21,10 @@ public:
     std::optional<QString> start() override;
     QUrl serverUrl() const override;
     QString diskPath(const QString& relativePath) const override;
-    Credential credential() const override { return {TestAccount::user(), m_password}; }
+    Credential credential() const override
+    {
+        return {TestAccount::user(), TestAccount::password()};
+    }
     QString scratchFolder() const override { return QStringLiteral("scratch"); }
 
     // The CA that signed the server's certificate, and one that did not.
@@ -33,6 +36,5 @@ private:
     QTemporaryDir m_dir;
     PeerProcess m_process;
     quint16 m_port = 0;
-    QString m_password = makePassword();
     QString m_root; // where logins start, in the account's home
 };
