@@ -202,6 +202,8 @@ EntryContent readEntry(unzFile archive, const unz_file_info64& info, const QStri
     if (unzOpenCurrentFile(archive) != UNZ_OK)
         return damaged("cannot be opened");
 
+    // The header's size is within the limit here; room for it saves a copy per doubling.
+    content.bytes.reserve(qsizetype(info.uncompressed_size));
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     for (;;) {
         const int read = unzReadCurrentFile(archive, chunk.data(), kReadChunk);
