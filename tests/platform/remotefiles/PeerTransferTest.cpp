@@ -1,10 +1,7 @@
-#include "FtpPeer.h"
 #include "RecordingDelegate.h"
 #include "RemoteFileManager.h"
 #include "SshPeer.h"
 #include "TransferProbe.h"
-#include "VsftpdPeer.h"
-#include "WebDavPeer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,32 +16,18 @@
 
 namespace {
 
-std::unique_ptr<TestPeer> makePeer(const std::string& scheme)
-{
-    if (scheme == "ftp")
-        return std::make_unique<FtpPeer>();
-    if (scheme == "ftpes")
-        return std::make_unique<VsftpdPeer>(VsftpdPeer::Tls::Explicit);
-    if (scheme == "ftps")
-        return std::make_unique<VsftpdPeer>(VsftpdPeer::Tls::Implicit);
-    if (scheme == "sftp")
-        return std::make_unique<SshPeer>();
-    return std::make_unique<WebDavPeer>();
-}
-
 class PeerTransfer : public ::testing::TestWithParam<std::string>
 {
 protected:
     void SetUp() override
     {
-        peer = makePeer(GetParam());
+        peer = TestPeer::forScheme(GetParam());
         if (const auto reason = peer->start())
             GTEST_SKIP() << qPrintable(*reason);
         ASSERT_TRUE(dir.isValid());
         options.knownHostsPath = dir.filePath(QStringLiteral("known_hosts"));
         options.connectTimeoutMs = 10000;
-        if (auto* ftps = dynamic_cast<VsftpdPeer*>(peer.get()))
-            options.caBundlePath = ftps->caPath();
+        options.caBundlePath = peer->caPath();
         if (auto* ssh = dynamic_cast<SshPeer*>(peer.get())) {
             // Known already, so these tests are about logins, not host keys.
             QFile knownHosts(options.knownHostsPath);
@@ -222,5 +205,5 @@ TEST_P(PeerTransfer, TheTranscriptNeverShowsThePassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, PeerTransfer,
-                         ::testing::Values("ftp", "ftpes", "ftps", "sftp", "webdav"),
+                         ::testing::Values("ftp", "ftpes", "ftps", "sftp", "webdav", "webdavs"),
                          [](const auto& info) { return info.param; });

@@ -3,7 +3,6 @@
 #include "RemoteFileManager.h"
 #include "SshPeer.h"
 #include "TransferProbe.h"
-#include "VsftpdPeer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,15 +118,15 @@ TEST_F(HostKeys, WithoutADelegateAnUnknownKeyIsRefused)
     EXPECT_FALSE(QFileInfo::exists(options.knownHostsPath));
 }
 
-// Over explicit (ftpes) and implicit (ftps) TLS.
+// Over explicit (ftpes) and implicit (ftps) TLS, and https (webdavs).
 class Certificates : public ::testing::TestWithParam<std::string>
 {
 };
 
 TEST_P(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
 {
-    VsftpdPeer peer(GetParam() == "ftps" ? VsftpdPeer::Tls::Implicit : VsftpdPeer::Tls::Explicit);
-    if (const auto reason = peer.start())
+    const auto peer = TestPeer::forScheme(GetParam());
+    if (const auto reason = peer->start())
         GTEST_SKIP() << qPrintable(*reason);
     const struct
     {
@@ -135,12 +134,12 @@ TEST_P(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
         QString caBundle;
         std::optional<TransferError::Kind> result;
     } cases[] = {
-        {"another CA", peer.otherCaPath(), TransferError::Kind::CertificateUntrusted},
+        {"another CA", peer->otherCaPath(), TransferError::Kind::CertificateUntrusted},
         {"the system's store", QString(), TransferError::Kind::CertificateUntrusted},
         // Past TLS the server refuses the wrong login: the certificate was taken.
-        {"the signing CA", peer.caPath(), TransferError::Kind::LoginRefused},
+        {"the signing CA", peer->caPath(), TransferError::Kind::LoginRefused},
     };
-    Credential wrong = peer.credential();
+    Credential wrong = peer->credential();
     wrong.password += QStringLiteral("-wrong");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,14 +155,14 @@ TEST_P(Certificates, AServerTheConfiguredCaDidNotSignIsUntrusted)
         manager.setDelegate(&delegate);
         TransferProbe probe;
         manager.testConnection(
-            RemoteFileManager::urlWithPath(peer.scratchFolder(), peer.serverUrl()),
+            RemoteFileManager::urlWithPath(peer->scratchFolder(), peer->serverUrl()),
             probe.completion());
         ASSERT_TRUE(probe.wait());
         EXPECT_EQ(probe.kind(), c.result) << delegate.transcriptText();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tls, Certificates, ::testing::Values("ftpes", "ftps"),
+INSTANTIATE_TEST_SUITE_P(Tls, Certificates, ::testing::Values("ftpes", "ftps", "webdavs"),
                          [](const auto& info) { return info.param; });
 
 TEST(Cancel, ARunningUploadStopsAndReportsCancelled)

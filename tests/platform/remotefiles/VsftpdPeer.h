@@ -28,8 +28,8 @@ public:
     QString scratchFolder() const override { return QStringLiteral("scratch"); }
 
     // The CA that signed the server's certificate, and one that did not.
-    QString caPath() const { return m_dir.filePath(QStringLiteral("ca.pem")); }
-    QString otherCaPath() const { return m_dir.filePath(QStringLiteral("other-ca.pem")); }
+    QString caPath() const override { return m_dir.filePath(QStringLiteral("ca.pem")); }
+    QString otherCaPath() const override { return m_dir.filePath(QStringLiteral("other-ca.pem")); }
 
 private:
     Tls m_tls;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -22,6 +23,12 @@ std::optional<QString> WebDavPeer::start()
         return QStringLiteral("apache2-utils (htpasswd) is not installed");
     if (geteuid() != 0)
         return QStringLiteral("the apache peer runs its DAV folder as www-data and needs root");
+    if (m_tls == Tls::On) {
+        if (!QFileInfo::exists(kModules + QStringLiteral("/mod_ssl.so")))
+            return QStringLiteral("apache2's mod_ssl is not installed");
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return QStringLiteral("openssl is not installed");
+    }
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
 
@@ -42,6 +49,22 @@ std::optional<QString> WebDavPeer::start()
                   {QStringLiteral("-ciB"), root + QStringLiteral("/htpasswd"), credential().user},
                   m_password.toUtf8()))
         return QStringLiteral("htpasswd failed");
+    QString tls;
+    if (m_tls == Tls::On) {
+        const QString certificates = root + QStringLiteral("/tls");
+        QDir().mkpath(certificates);
+        if (!runToEnd(QStringLiteral(ZELTO_REMOTEFILES_TEST_DIR "/make-certificates.sh"),
+                      {certificates}))
+            return QStringLiteral("the test certificates could not be made");
+        // Without a session cache mod_ssl warns on each start; shmcb needs no other server.
+        tls = QStringLiteral("LoadModule ssl_module %1/mod_ssl.so\n"
+                             "LoadModule socache_shmcb_module %1/mod_socache_shmcb.so\n"
+                             "SSLSessionCache shmcb:%2/run/ssl_scache(512000)\n"
+                             "SSLEngine on\n"
+                             "SSLCertificateFile %2/tls/server.pem\n"
+                             "SSLCertificateKeyFile %2/tls/server.key\n")
+                  .arg(kModules, root);
+    }
 
     m_port = freeLocalPort();
     QString modules;
@@ -75,6 +98,7 @@ std::optional<QString> WebDavPeer::start()
                               .arg(root)
                               .arg(m_port))
                    .toUtf8());
+    file.write(tls.toUtf8());
     file.close();
 
     if (!m_process.start(QStringLiteral("/usr/sbin/apache2"),
@@ -88,7 +112,7 @@ std::optional<QString> WebDavPeer::start()
 QUrl WebDavPeer::serverUrl() const
 {
     QUrl url;
-    url.setScheme(QStringLiteral("http"));
+    url.setScheme(m_tls == Tls::On ? QStringLiteral("https") : QStringLiteral("http"));
     url.setUserName(credential().user);
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_port);
@@ -98,4 +122,14 @@ QUrl WebDavPeer::serverUrl() const
 QString WebDavPeer::diskPath(const QString& relativePath) const
 {
     return m_dir.filePath(QStringLiteral("dav/") + relativePath);
+}
+
+QString WebDavPeer::caPath() const
+{
+    return m_tls == Tls::On ? m_dir.filePath(QStringLiteral("tls/ca.pem")) : QString();
+}
+
+QString WebDavPeer::otherCaPath() const
+{
+    return m_tls == Tls::On ? m_dir.filePath(QStringLiteral("tls/other-ca.pem")) : QString();
 }
