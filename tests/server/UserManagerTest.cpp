@@ -1,6 +1,6 @@
 #include "UserManager.h"
 
-#include "AccountsLogCapture.h"
+#include "LogCapture.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 
@@ -102,7 +102,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    AccountsLogCapture log;
+    LogCapture log{"zelto.accounts"};
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "UserManager_CoreData.h"
 
-#include "AccountsLogCapture.h"
+#include "LogCapture.h"
 #include "ProtocolConstants.h"
 
 #include <QFile>
@@ -47,7 +47,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    AccountsLogCapture log;
+    LogCapture log{"zelto.accounts"};
 };
 
 } // namespace

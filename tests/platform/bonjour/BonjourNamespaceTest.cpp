@@ -1,7 +1,7 @@
 #include "BonjourAdvertiser.h"
 #include "BonjourBrowser.h"
-#include "BonjourLogCapture.h"
 #include "BonjourServiceAdvertisement.h"
+#include "LogCapture.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
 
@@ -266,7 +266,7 @@ TEST_F(BonjourInNamespace, FollowsTheDaemonAwayAndBack)
     browser.browse(kType);
     ASSERT_TRUE(waitForService(browser, name));
 
-    BonjourLogCapture log;
+    LogCapture log{"zelto.bonjour"};
     ASSERT_TRUE(daemon("stop"));
     ASSERT_TRUE(waitForRemoval(browser, name)) << "services of a gone daemon are removed";
 

@@ -1,7 +1,7 @@
 #include "BonjourAdvertiser.h"
 #include "BonjourBrowser.h"
 #include "BonjourClient.h"
-#include "BonjourLogCapture.h"
+#include "LogCapture.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -30,7 +30,7 @@ protected:
     // Delivers whatever is queued: a queued signal that was going to come has come after this.
     static void drain() { QCoreApplication::processEvents(); }
 
-    BonjourLogCapture log;
+    LogCapture log{"zelto.bonjour"};
 };
 
 } // namespace

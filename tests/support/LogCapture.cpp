@@ -1,52 +1,51 @@
-#include "AccountsLogCapture.h"
+#include "LogCapture.h"
 
 #include <QLoggingCategory>
 #include <QMutexLocker>
 
 #include <atomic>
-#include <cstring>
 
 namespace {
-std::atomic<AccountsLogCapture*> active = nullptr;
+std::atomic<LogCapture*> active = nullptr;
 } // namespace
 
-AccountsLogCapture::AccountsLogCapture()
+LogCapture::LogCapture(const char* category) : m_category(category)
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("zelto.accounts.debug=true"));
+    QLoggingCategory::setFilterRules(QString::fromLatin1(m_category) +
+                                     QStringLiteral(".debug=true"));
     m_previous = qInstallMessageHandler(&handle);
     active = this;
 }
 
-AccountsLogCapture::~AccountsLogCapture()
+LogCapture::~LogCapture()
 {
     active = nullptr;
     qInstallMessageHandler(m_previous);
     QLoggingCategory::setFilterRules(QString());
 }
 
-QStringList AccountsLogCapture::lines() const
+QStringList LogCapture::lines() const
 {
     QMutexLocker lock(&m_mutex);
     return m_lines;
 }
 
-int AccountsLogCapture::count(const QString& text) const
+int LogCapture::count(const QString& text) const
 {
     QMutexLocker lock(&m_mutex);
     return int(m_lines.filter(text).size());
 }
 
-int AccountsLogCapture::count(QtMsgType type) const
+int LogCapture::count(QtMsgType type) const
 {
     QMutexLocker lock(&m_mutex);
     return int(m_types.count(type));
 }
 
-void AccountsLogCapture::handle(QtMsgType type, const QMessageLogContext& context,
-                                const QString& message)
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    AccountsLogCapture* capture = active;
-    if (capture && context.category && std::strcmp(context.category, "zelto.accounts") == 0) {
+    LogCapture* capture = active;
+    if (capture && context.category && capture->m_category == context.category) {
         QMutexLocker lock(&capture->m_mutex);
         capture->m_lines.append(message);
         capture->m_types.append(type);

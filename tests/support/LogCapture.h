@@ -1,20 +1,22 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-// Collects every line the "zelto.accounts" category logs while this object lives, debug lines
-// included, from any thread; other categories pass through to the previous handler. One at a
-// time.
-class AccountsLogCapture
+// Collects every line one logging category logs while this object lives, debug lines included
+// (so that "logs one line" holds however verbose the category is set), from any thread; other
+// categories pass through to the previous handler. One at a time.
+class LogCapture
 {
 public:
-    AccountsLogCapture();
-    ~AccountsLogCapture();
-    AccountsLogCapture(const AccountsLogCapture&) = delete;
-    AccountsLogCapture& operator=(const AccountsLogCapture&) = delete;
+    explicit LogCapture(const char* category);
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
 
     QStringList lines() const;
     // Lines that contain `text`.
@@ -25,6 +27,7 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
+    const QByteArray m_category;
     QtMessageHandler m_previous = nullptr;
     mutable QMutex m_mutex;
     QStringList m_lines;
