@@ -26,7 +26,7 @@ QString TranscriptMasker::maskedLine(QString line, TranscriptType type) const
                 return line.left(header.size()) + QLatin1Char(' ') + kMask;
         }
     }
-    return masked(line);
+    return line; // the password itself went with the whole block
 }
 
 QString TranscriptMasker::masked(const QString& text) const
