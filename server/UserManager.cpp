@@ -1,18 +1,15 @@
 #include "UserManager.h"
 
 #include "AccountsLogging.h"
+#include "DataFile.h"
 #include "PropertyListCoder.h"
 #include "UserManager_CoreData.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStandardPaths>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -247,18 +244,12 @@ void UserManager::moveUnreadableFileAside()
 {
     // Kept for whoever can mend it; starting empty must not mean overwriting it at the next
     // save.
-    const QString stamp =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmss"));
-    const QString base = m_usersFilePath + QStringLiteral(".unreadable-") + stamp;
-    QString aside = base;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = base + QLatin1Char('-') + QString::number(n);
-    if (QFile::rename(m_usersFilePath, aside)) {
+    if (const std::optional<QString> aside = DataFile::moveAside(m_usersFilePath)) {
         m_saveRefused = false;
         qCWarning(lcAccounts).noquote()
             << QStringLiteral("%1 is not a readable account list; moved it to %2 and starting "
                               "with no account.")
-                   .arg(m_usersFilePath, aside);
+                   .arg(m_usersFilePath, *aside);
     } else {
         m_saveRefused = true;
         qCWarning(lcAccounts).noquote()
@@ -270,17 +261,8 @@ void UserManager::moveUnreadableFileAside()
 
 bool UserManager::ensureDataFolder() const
 {
-    const QString folder = QFileInfo(m_usersFilePath).absolutePath();
-    const QFileInfo info(folder);
-    if (info.exists() && !info.isDir()) {
-        qCCritical(lcAccounts).noquote()
-            << QStringLiteral("Expected a folder to store application data, found a file (%1).")
-                   .arg(folder);
-        return false;
-    }
-    if (!info.exists() && !QDir().mkpath(folder)) {
-        qCWarning(lcAccounts).noquote()
-            << QStringLiteral("Could not create the application data folder %1.").arg(folder);
+    if (const std::optional<QString> error = DataFile::ensureFolderFor(m_usersFilePath)) {
+        qCWarning(lcAccounts).noquote() << *error;
         return false;
     }
     return true;
@@ -374,20 +356,11 @@ bool UserManager::save()
         return false;
     }
 
-    if (!ensureDataFolder()) {
+    // Owner only: the file holds the password hashes.
+    if (const std::optional<QString> error =
+            DataFile::writeAtomically(m_usersFilePath, *bytes, true)) {
         qCWarning(lcAccounts).noquote()
-            << QStringLiteral("Could not save the accounts to %1.").arg(m_usersFilePath);
-        return false;
-    }
-    QSaveFile file(m_usersFilePath);
-    // Owner only: the file holds the password hashes. Set on the temporary file before any
-    // byte is in it, and kept by the rename.
-    const bool written = file.open(QIODevice::WriteOnly) && ::fchmod(file.handle(), 0600) == 0 &&
-                         file.write(*bytes) == bytes->size() && file.commit();
-    if (!written) {
-        qCWarning(lcAccounts).noquote() << QStringLiteral("Could not save the accounts to %1: %2.")
-                                               .arg(m_usersFilePath, file.errorString());
-        file.cancelWriting();
+            << QStringLiteral("The accounts were not saved. %1").arg(*error);
         return false;
     }
 

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "MessageConnection.h"
+#include "TransportMessages.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+
+class DocumentServer;
+class User;
+
+// One accepted connection: it answers the connection's requests, remembers the account that
+// logged in on it, the client identifier given at login and the tasks it locked, and sends
+// user commands to its peer. Main thread.
+class Client : public QObject
+{
+    Q_OBJECT
+public:
+    // Takes the connection over and becomes its receiver.
+    Client(MessageConnection* connection, DocumentServer* server);
+    // Detaches from the connection first, then closes it: the closing reports nothing.
+    ~Client() override;
+
+    // Sends the user command as a UserCommand request, compressed, wanting no answer.
+    void sendCommand(const QVariantMap& command);
+    // The same for a request already coded for many receivers.
+    void sendPrepared(const PreparedRequestPtr& request);
+
+    // The store's own record of the account logged in here, or none.
+    const std::shared_ptr<User>& user() const { return m_user; }
+    MessageConnection* clientConnection() const { return m_connection; }
+    QList<quint64>& lockedTasks() { return m_lockedTasks; }
+    const QList<quint64>& lockedTasks() const { return m_lockedTasks; }
+    const QString& userID() const { return m_userID; }
+    void setUserID(const QString& userID) { m_userID = userID; }
+
+    // Logged in and not on its way out: receives commands and pushes.
+    bool isLoggedIn() const;
+    // Read from the store's record at each request, so a right taken away counts at once.
+    bool isAdministrator() const;
+
+    // Ends the connection; the disconnect sequence follows when the transport reports it.
+    void closeConnection();
+    // Stops all events and closes the connection without the disconnect sequence (reset, stop).
+    void detach();
+
+    // Answers a received request with the dictionary as an XML property list.
+    void answer(const ReceivedRequest& request, const QVariantMap& reply);
+    // Answers, then closes once the answer has gone.
+    void answerAndClose(const ReceivedRequest& request, const QVariantMap& reply);
+
+    // The login: the password is checked off the main thread; requests that arrive meanwhile
+    // wait and are handled in order after it.
+    void logIn(const ReceivedRequest& request, const QString& email, const QString& password);
+
+private:
+    void onReceivedRequest(const ReceivedRequest& request);
+    void onClosed();
+    void handle(const ReceivedRequest& request);
+    void finishLogin(const ReceivedRequest& request, const QString& email,
+                     std::shared_ptr<User> account);
+    void handleHeldRequests();
+
+    QPointer<MessageConnection> m_connection;
+    DocumentServer* m_documentServer;
+    std::shared_ptr<User> m_user;
+    QList<quint64> m_lockedTasks;
+    QString m_userID;
+    bool m_closing = false;
+    bool m_loginPending = false;
+    QList<ReceivedRequest> m_heldRequests;
+};

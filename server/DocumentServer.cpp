@@ -1,0 +1,301 @@
+#include "DocumentServer.h"
+
+#include "AuthenticationChallenge.h"
+#include "BonjourServiceAdvertisement.h"
+#include "Client.h"
+#include "DocumentUploader.h"
+#include "LoginVerifier.h"
+#include "MessageConnection.h"
+#include "MessageListener.h"
+#include "PropertyListCoder.h"
+#include "ProtocolConstants.h"
+#include "ProtocolMessages.h"
+#include "RemoteFileManager.h"
+#include "ServerLog.h"
+#include "ServerSettings.h"
+#include "User.h"
+#include "UserCommandExecutor.h"
+#include "UserManager.h"
+#include "ZeltoDocument.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QSettings>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString kServiceType = QStringLiteral("_zeltoserver5._tcp");
+
+std::mutex clientCounterMutex;
+qint32 clientCounter = 0;
+
+} // namespace
+
+DocumentServerSetup DocumentServerSetup::standard()
+{
+    DocumentServerSetup setup;
+    setup.settings = &ServerSettings::sharedInstance();
+    setup.accounts = &UserManager::sharedInstance();
+    setup.uploader = &DocumentUploader::sharedInstance();
+    setup.documentFilePath = DocumentServer::documentFilePath();
+    setup.makeAdvertisement = [] {
+        return std::make_unique<BonjourServiceAdvertisement>();
+    };
+    setup.remoteFileOptions = RemoteFileOptions::fromSettings();
+    setup.transportLimits = TransportLimits::fromSettings(QSettings());
+    return setup;
+}
+
+QString DocumentServer::documentFilePath()
+{
+    return QDir(UserManager::applicationDataPath()).filePath(QStringLiteral("document.xml"));
+}
+
+DocumentServer::DocumentServer(DocumentServerSetup setup)
+    : m_setup(std::move(setup)), m_documentFile(m_setup.documentFilePath)
+{
+    const int port = m_setup.settings->serverPort();
+    m_listener = std::make_unique<MessageListener>(m_setup.transportLimits);
+    connect(m_listener.get(), &MessageListener::accepted, this,
+            &DocumentServer::listenerDidAcceptConnection);
+    if (m_setup.makeAdvertisement)
+        m_listener->setServiceType(
+            kServiceType, QStringLiteral("ZeltoServer on %1").arg(QSysInfo::machineHostName()),
+            m_setup.makeAdvertisement());
+    // A port that is taken is not reported here: the log still says the server listens.
+    m_listener->open(quint16(port & 0xffff), m_setup.listenAddress);
+    ServerLog::printLog(QStringLiteral("Server is listening on port %1...\n").arg(port));
+
+    m_remoteFileManager = std::make_unique<RemoteFileManager>(m_setup.remoteFileOptions);
+    m_remoteFileManager->setDelegate(this);
+    applyStorageSettings(m_setup.settings->ftpInfo());
+    m_loginVerifier =
+        std::make_unique<LoginVerifier>(*m_setup.accounts, m_setup.maxConcurrentLoginChecks);
+    m_commands = std::make_unique<UserCommandExecutor>(*this);
+
+    loadOrCreateDocument();
+}
+
+DocumentServer::~DocumentServer()
+{
+    m_listener->close();
+    m_listener.reset();
+    ServerLog::printLog(QStringLiteral("Server is stopped\n"));
+    for (Client* client : std::exchange(m_clients, {}))
+        delete client;
+    // Waits for the deletions under way, whose challenges come to this object.
+    m_remoteFileManager.reset();
+    m_loginVerifier.reset();
+}
+
+void DocumentServer::loadOrCreateDocument()
+{
+    if (m_documentFile.exists()) {
+        m_document = m_documentFile.load();
+        return;
+    }
+    m_document = std::make_unique<ZeltoDocument>();
+    for (const std::shared_ptr<User>& account : m_setup.accounts->allUsers())
+        m_document->addUser(memberForAccountOfStore(*account));
+    save();
+}
+
+std::unique_ptr<ZeltoUser> DocumentServer::memberForAccountOfStore(const User& account) const
+{
+    auto member = std::make_unique<ZeltoUser>(ZeltoDocument::generateNewObjectID());
+    member->setName(account.name());
+    member->setEmail(account.email());
+    const QVariant icon = account.attributes().value(kUserAttributesBase64Icon);
+    if (icon.typeId() == QMetaType::QString)
+        member->setIconBase64(icon.toString());
+    return member;
+}
+
+bool DocumentServer::isListening() const
+{
+    return m_listener && m_listener->isOpen();
+}
+
+quint16 DocumentServer::port() const
+{
+    return m_listener ? m_listener->port() : 0;
+}
+
+bool DocumentServer::save()
+{
+    if (const std::optional<QString> error = m_documentFile.save(*m_document)) {
+        ServerLog::printLog(QStringLiteral("The document was not saved. %1\n").arg(*error));
+        return false;
+    }
+    return true;
+}
+
+void DocumentServer::resetServer()
+{
+    ServerLog::printLog(QStringLiteral("Reseting server..."));
+    for (Client* client : std::exchange(m_clients, {})) {
+        client->detach();
+        client->deleteLater();
+    }
+    m_setup.accounts->clearAllUsers();
+    m_document = std::make_unique<ZeltoDocument>();
+    save();
+    ServerLog::printLog(QStringLiteral("done!\n"));
+}
+
+quint64 DocumentServer::generateNewClientID()
+{
+    qint32 counter;
+    {
+        std::lock_guard lock(clientCounterMutex);
+        counter = clientCounter++;
+    }
+    const quint64 seconds = quint64(QDateTime::currentSecsSinceEpoch()) & 0xffffffffu;
+    return (quint64(quint32(counter)) << 32) | seconds;
+}
+
+void DocumentServer::listenerDidAcceptConnection(MessageConnection* connection)
+{
+    ServerLog::printDebugLog(QStringLiteral("New client connection from %1\n")
+                                 .arg(connection->peerAddress().toString()));
+    m_clients.push_back(new Client(connection, this));
+}
+
+void DocumentServer::clientLoggedIn(Client* client)
+{
+    sendCommandToClients(
+        makeUserCommand(kZDZeltoProtocol_UserLoggedIn,
+                        QVariantMap{{QStringLiteral("userName"), client->user()->name()}}),
+        client);
+}
+
+void DocumentServer::clientCloseConnection(Client* client)
+{
+    const QString name = client->user() ? client->user()->name() : QString();
+    for (const quint64 taskID : QList<quint64>(client->lockedTasks())) {
+        ZeltoTask* task = m_document->taskForID(taskID);
+        if (!task)
+            continue;
+        task->attributes().insert(kZeltoTaskEditedAttribute, false);
+        sendCommandToClients(
+            makeUserCommand(kZDZeltoProtocol_EndTaskEditing,
+                            QVariantMap{{QStringLiteral("task"), task->toDictionnary()},
+                                        {QStringLiteral("userName"), name},
+                                        {QStringLiteral("userID"), client->userID()}}),
+            client);
+    }
+    if (client->user())
+        sendCommandToClients(makeUserCommand(kZDZeltoProtocol_UserLoggedOut,
+                                             QVariantMap{{QStringLiteral("userName"), name}}),
+                             client);
+    dropClient(client);
+}
+
+void DocumentServer::dropClient(Client* client)
+{
+    const auto found = std::find(m_clients.begin(), m_clients.end(), client);
+    if (found == m_clients.end())
+        return;
+    m_clients.erase(found);
+    // Called from the client's own event: it goes once that event has returned.
+    client->detach();
+    client->deleteLater();
+}
+
+void DocumentServer::clientRequestServerReset(Client* client)
+{
+    ServerLog::printLog(QStringLiteral("Client %1 request server reset\n")
+                            .arg(ServerLog::plain(client->user()->email())));
+    resetServer();
+}
+
+void DocumentServer::applyStorageSettings(const QVariantMap& settings)
+{
+    m_setup.uploader->setInfo(settings);
+    m_setup.settings->setFtpInfo(settings);
+    QMutexLocker lock(&m_storageCredentialMutex);
+    m_storageCredential = m_setup.uploader->credential();
+}
+
+void DocumentServer::clientUpdateFtpSettings(Client* client, const QVariantMap& settings)
+{
+    Q_UNUSED(client)
+    applyStorageSettings(settings);
+    sendSettingsPush(kZDProtocolUpdateFtpSettings, settings, [](const Client&) { return true; });
+}
+
+void DocumentServer::clientUpdateSMTPSettings(Client* client, const QVariantMap& settings)
+{
+    Q_UNUSED(client)
+    m_setup.settings->setSmtpInfo(settings);
+    sendSettingsPush(kZDProtocolUpdateSMTPSettings, settings,
+                     [](const Client& receiver) { return receiver.isAdministrator(); });
+}
+
+void DocumentServer::sendSettingsPush(const QString& action, const QVariantMap& settings,
+                                      const std::function<bool(const Client&)>& receives)
+{
+    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(settings);
+    if (!body)
+        return;
+    const auto request =
+        std::make_shared<PreparedRequest>(makeRequestProperties(action), *body, true, false);
+    for (Client* client : m_clients) {
+        if (client->isLoggedIn() && receives(*client))
+            client->sendPrepared(request);
+    }
+}
+
+void DocumentServer::sendCommandToClients(const QVariantMap& command, const Client* except)
+{
+    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(command);
+    if (!body)
+        return;
+    PreparedRequestPtr request;
+    for (Client* client : m_clients) {
+        if (client == except || !client->isLoggedIn())
+            continue;
+        // Coded and compressed once, and only when someone receives it.
+        if (!request)
+            request = std::make_shared<PreparedRequest>(
+                makeRequestProperties(kZDProtocolUserCommand), *body, true, false);
+        client->sendPrepared(request);
+    }
+}
+
+void DocumentServer::closeConnectionsOfAccount(const QString& email)
+{
+    for (Client* client : m_clients) {
+        if (client->isLoggedIn() && client->user()->email() == email) {
+            ServerLog::printLog(QStringLiteral("User %1 has been removed; closing its connection\n")
+                                    .arg(ServerLog::plain(email)));
+            client->closeConnection();
+        }
+    }
+}
+
+void DocumentServer::fileManagerDidReceiveAuthenticationChallenge(
+    RemoteFileManager* manager, std::shared_ptr<AuthenticationChallenge> challenge)
+{
+    Q_UNUSED(manager)
+    if (challenge->type() == AuthenticationChallenge::Type::HostKey) {
+        ServerLog::printDebugLog(QStringLiteral("Refused the unknown host key of %1\n")
+                                     .arg(ServerLog::plain(challenge->protectionSpace().host)));
+        challenge->cancel();
+        return;
+    }
+    if (challenge->previousFailureCount() > 0) {
+        challenge->continueWithoutCredential();
+        return;
+    }
+    Credential credential;
+    {
+        QMutexLocker lock(&m_storageCredentialMutex);
+        credential = m_storageCredential;
+    }
+    challenge->useCredential(credential);
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Credential.h"
+#include "DocumentFile.h"
+#include "RemoteFileDelegate.h"
+#include "RemoteFileOptions.h"
+#include "TransportLimits.h"
+
+#include <QHostAddress>
+#include <QMutex>
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Client;
+class DocumentUploader;
+class LoginVerifier;
+class MessageConnection;
+class MessageListener;
+class RemoteFileManager;
+class ServerSettings;
+class ServiceAdvertisement;
+class UserCommandExecutor;
+class UserManager;
+class ZeltoDocument;
+class ZeltoUser;
+
+// What a document server works with. The program takes standard(); tests give each piece.
+struct DocumentServerSetup
+{
+    ServerSettings* settings = nullptr;
+    UserManager* accounts = nullptr;
+    DocumentUploader* uploader = nullptr;
+    QString documentFilePath;
+    QHostAddress listenAddress = QHostAddress::Any;
+    // None: the listener is not advertised.
+    std::function<std::unique_ptr<ServiceAdvertisement>()> makeAdvertisement;
+    RemoteFileOptions remoteFileOptions;
+    TransportLimits transportLimits;
+    int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
+
+    // The shared settings, account store and storage settings, "document.xml" in the
+    // application data folder, every address, Bonjour.
+    static DocumentServerSetup standard();
+};
+
+// The running server: it exists exactly while the server is started. It listens for
+// connections, keeps one Client per connection, owns the shared document and its file, and
+// carries what the requests and commands share: saving, the reset, the disconnect sequence,
+// the login notices, the settings pushes and the client identifiers.
+//
+// Main thread, like the clients and the account store; the transport delivers every event
+// there.
+class DocumentServer : public QObject, public RemoteFileDelegate
+{
+    Q_OBJECT
+public:
+    // Starts the server.
+    explicit DocumentServer(DocumentServerSetup setup = DocumentServerSetup::standard());
+    // Stops it: the listener closes and every connection is dropped without the disconnect
+    // sequence; nothing is saved.
+    ~DocumentServer() override;
+
+    static QString documentFilePath();
+
+    ZeltoDocument& document() { return *m_document; }
+    UserManager& accounts() { return *m_setup.accounts; }
+    ServerSettings& settings() { return *m_setup.settings; }
+    DocumentUploader& uploader() { return *m_setup.uploader; }
+    LoginVerifier& loginVerifier() { return *m_loginVerifier; }
+    UserCommandExecutor& commands() { return *m_commands; }
+    RemoteFileManager& remoteFileManager() { return *m_remoteFileManager; }
+    const std::vector<Client*>& clients() const { return m_clients; }
+    const TransportLimits& transportLimits() const { return m_setup.transportLimits; }
+
+    bool isListening() const;
+    // The port listened on (the one taken when the setting is 0).
+    quint16 port() const;
+
+    // Writes "document.xml"; a failure is logged and the document in memory stays as it is.
+    bool save();
+    // Drops every connection, clears the accounts, starts a new empty document; the
+    // listener stays open, so a first setup is accepted at once.
+    void resetServer();
+
+    // High 32 bits a process-wide counter (from 0 at start-up, kept across restarts of the
+    // server), low 32 bits the clock's seconds.
+    static quint64 generateNewClientID();
+
+    void clientLoggedIn(Client* client);
+    void clientCloseConnection(Client* client);
+    void clientRequestServerReset(Client* client);
+    void clientUpdateFtpSettings(Client* client, const QVariantMap& settings);
+    void clientUpdateSMTPSettings(Client* client, const QVariantMap& settings);
+
+    // Gives every change of the storage settings to the uploader, the setting "ftpInfo" and
+    // the credential that stored-file deletions log in with.
+    void applyStorageSettings(const QVariantMap& settings);
+
+    // Codes the user command once and sends it to every logged-in client, but `except`.
+    void sendCommandToClients(const QVariantMap& command, const Client* except = nullptr);
+
+    // Logs out and closes every connection logged in with the account of that e-mail (the
+    // account is gone).
+    void closeConnectionsOfAccount(const QString& email);
+
+    // RemoteFileDelegate: answered with the storage login; host keys that the known-hosts file
+    // does not hold are refused, since no one is there to be asked.
+    void fileManagerDidReceiveAuthenticationChallenge(
+        RemoteFileManager* manager, std::shared_ptr<AuthenticationChallenge> challenge) override;
+
+private:
+    void listenerDidAcceptConnection(MessageConnection* connection);
+    void loadOrCreateDocument();
+    std::unique_ptr<ZeltoUser> memberForAccountOfStore(const class User& account) const;
+    void sendSettingsPush(const QString& action, const QVariantMap& settings,
+                          const std::function<bool(const Client&)>& receives);
+    // Takes the client out of the list and frees it once the event loop is back.
+    void dropClient(Client* client);
+
+    DocumentServerSetup m_setup;
+    std::unique_ptr<MessageListener> m_listener;
+    std::vector<Client*> m_clients;
+    std::unique_ptr<ZeltoDocument> m_document;
+    DocumentFile m_documentFile;
+    std::unique_ptr<RemoteFileManager> m_remoteFileManager;
+    std::unique_ptr<LoginVerifier> m_loginVerifier;
+    std::unique_ptr<UserCommandExecutor> m_commands;
+
+    // The storage login, read by deletions on worker threads.
+    mutable QMutex m_storageCredentialMutex;
+    Credential m_storageCredential;
+};
