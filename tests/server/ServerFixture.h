@@ -1,0 +1,87 @@
+#pragma once
+
+#include "DocumentServer.h"
+#include "DocumentUploader.h"
+#include "LogReceiver.h"
+#include "ServerSettings.h"
+#include "TestClient.h"
+#include "UserManager.h"
+
+#include <QMutex>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Keeps every line the server classes log, from any thread.
+class RecordingLog : public LogReceiver
+{
+public:
+    void printLog(const QString& message) override;
+    void printDebugLog(const QString& message) override;
+
+    QStringList lines() const;
+    QStringList debugLines() const;
+    int count(const QString& text) const;
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    QStringList m_debugLines;
+};
+
+// An account dictionary with every default right; `admin` sets the administrator flag.
+QVariantMap accountInfo(const QString& name, const QString& email, const QString& password,
+                        bool admin = false);
+
+// A real document server on 127.0.0.1 with its files in a temporary folder, and helpers to
+// make accounts and connect test clients.
+class ServerFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    UserManager& accounts();
+    ServerSettings& settings() { return *m_settings; }
+    DocumentServer& server() { return *m_server; }
+    RecordingLog& log() { return m_log; }
+
+    void addAccount(const QString& name, const QString& email, const QString& password,
+                    bool admin = false);
+    // Ann (administrator) and Bob (member), passwords "ann-pw" and "bob-pw".
+    void addTeam();
+
+    // Writes a document.xml with one member per account and `taskCount` tasks in one
+    // category, assigned to the last account's member; gives the tasks' identifiers. `locked`
+    // leaves the edit lock on every task, as a server that stopped mid-edit would.
+    QList<quint64> seedDocument(int taskCount, bool locked = false);
+
+    DocumentServer& startServer();
+    void stopServer();
+    DocumentServer& restartServer();
+
+    std::unique_ptr<TestClient> connectClient();
+    // Asserts (non-fatally) that the login succeeds.
+    std::unique_ptr<TestClient> logIn(const QString& email, const QString& password);
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString documentPath() const { return path(QStringLiteral("document.xml")); }
+    QString usersPath() const { return path(QStringLiteral("users.xml")); }
+    // The document file's dictionary, or none when it is missing or unreadable.
+    std::optional<QVariantMap> documentOnDisk() const;
+    std::optional<QVariant> usersOnDisk() const;
+
+private:
+    QTemporaryDir m_dir;
+    RecordingLog m_log;
+    std::unique_ptr<UserManager> m_accounts;
+    std::unique_ptr<ServerSettings> m_settings;
+    std::unique_ptr<DocumentUploader> m_uploader;
+    std::unique_ptr<DocumentServer> m_server;
+};
+
+inline const QString kAnnEmail = QStringLiteral("ann@example.com");
+inline const QString kBobEmail = QStringLiteral("bob@example.com");
