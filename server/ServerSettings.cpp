@@ -17,6 +17,9 @@ const QString kStartAfterLaunch = QStringLiteral("startAfterLaunch");
 const QString kEnableQuitConfirmation = QStringLiteral("enableQuitConfirmation");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                             QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                             QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 } // namespace
 
@@ -76,7 +79,7 @@ void ServerSettings::restrictToOwner()
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return;
     }
-    if (QFile::permissions(path) != kOwnerOnly && !QFile::setPermissions(path, kOwnerOnly))
+    if ((QFile::permissions(path) & kOthers) && !QFile::setPermissions(path, kOwnerOnly))
         qCWarning(lcServer).noquote()
             << QStringLiteral("Could not make the settings file %1 private.").arg(path);
 }

@@ -262,7 +262,8 @@ void UserManager::moveUnreadableFileAside()
 bool UserManager::ensureDataFolder() const
 {
     if (const std::optional<QString> error = DataFile::ensureFolderFor(m_usersFilePath)) {
-        qCWarning(lcAccounts).noquote() << *error;
+        // Nothing the server stores can be kept: worth more than a warning.
+        qCCritical(lcAccounts).noquote() << *error;
         return false;
     }
     return true;

@@ -60,7 +60,7 @@ UserManager& ServerFixture::accounts()
 {
     if (!m_accounts)
         m_accounts = std::make_unique<UserManager>(
-            usersPath(), path(QStringLiteral("none.storedata")), PasswordHasher::Limits::minimum());
+            usersPath(), path(QStringLiteral("none.storedata")), m_limits);
     return *m_accounts;
 }
 

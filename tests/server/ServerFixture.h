@@ -45,7 +45,11 @@ protected:
     void TearDown() override;
 
     UserManager& accounts();
+    // The cost of password checks, for the accounts made afterwards (tests choose the
+    // minimum unless they need a check that takes real time).
+    void setPasswordLimits(PasswordHasher::Limits limits) { m_limits = limits; }
     ServerSettings& settings() { return *m_settings; }
+    DocumentUploader& uploader() { return *m_uploader; }
     DocumentServer& server() { return *m_server; }
     RecordingLog& log() { return m_log; }
 
@@ -77,6 +81,7 @@ protected:
 private:
     QTemporaryDir m_dir;
     RecordingLog m_log;
+    PasswordHasher::Limits m_limits = PasswordHasher::Limits::minimum();
     std::unique_ptr<UserManager> m_accounts;
     std::unique_ptr<ServerSettings> m_settings;
     std::unique_ptr<DocumentUploader> m_uploader;
