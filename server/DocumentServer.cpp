@@ -1,5 +1,6 @@
 #include "DocumentServer.h"
 
+#include "AccountChanges.h"
 #include "AuthenticationChallenge.h"
 #include "BonjourServiceAdvertisement.h"
 #include "Client.h"
@@ -100,19 +101,8 @@ void DocumentServer::loadOrCreateDocument()
     }
     m_document = std::make_unique<ZeltoDocument>();
     for (const std::shared_ptr<User>& account : m_setup.accounts->allUsers())
-        m_document->addUser(memberForAccountOfStore(*account));
+        m_document->addUser(AccountChanges::newMember(account->toDictionnaryWithPassword(false)));
     save();
-}
-
-std::unique_ptr<ZeltoUser> DocumentServer::memberForAccountOfStore(const User& account) const
-{
-    auto member = std::make_unique<ZeltoUser>(ZeltoDocument::generateNewObjectID());
-    member->setName(account.name());
-    member->setEmail(account.email());
-    const QVariant icon = account.attributes().value(kUserAttributesBase64Icon);
-    if (icon.typeId() == QMetaType::QString)
-        member->setIconBase64(icon.toString());
-    return member;
 }
 
 bool DocumentServer::isListening() const

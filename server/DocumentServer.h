@@ -115,7 +115,6 @@ public:
 private:
     void listenerDidAcceptConnection(MessageConnection* connection);
     void loadOrCreateDocument();
-    std::unique_ptr<ZeltoUser> memberForAccountOfStore(const class User& account) const;
     void sendSettingsPush(const QString& action, const QVariantMap& settings,
                           const std::function<bool(const Client&)>& receives);
     // Takes the client out of the list and frees it once the event loop is back.
