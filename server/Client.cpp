@@ -79,6 +79,8 @@ void Client::answer(const ReceivedRequest& request, const QVariantMap& reply)
 {
     if (!m_connection)
         return;
+    // What happened before the answer reaches the disk and the peers first.
+    m_documentServer->flushCommands();
     const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
     if (!body) {
         ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")

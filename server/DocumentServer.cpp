@@ -4,6 +4,7 @@
 #include "AuthenticationChallenge.h"
 #include "BonjourServiceAdvertisement.h"
 #include "Client.h"
+#include "CommandOutbox.h"
 #include "DocumentUploader.h"
 #include "LoginVerifier.h"
 #include "MessageConnection.h"
@@ -14,6 +15,7 @@
 #include "RemoteFileManager.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "StoredFileCleaner.h"
 #include "User.h"
 #include "UserCommandExecutor.h"
 #include "UserManager.h"
@@ -76,19 +78,26 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
     applyStorageSettings(m_setup.settings->ftpInfo());
     m_loginVerifier =
         std::make_unique<LoginVerifier>(*m_setup.accounts, m_setup.maxConcurrentLoginChecks);
-    m_commands = std::make_unique<UserCommandExecutor>(*this);
+    m_outbox = std::make_unique<CommandOutbox>([this] { return save(); });
+    m_storedFileCleaner =
+        std::make_unique<StoredFileCleaner>(*m_remoteFileManager, *m_setup.uploader);
+    m_commands = std::make_unique<UserCommandExecutor>(*this, *m_storedFileCleaner, m_setup.mail);
 
     loadOrCreateDocument();
 }
 
 DocumentServer::~DocumentServer()
 {
+    // Every change that was applied reaches the disk, even one whose command had no time to go.
+    m_outbox->flush();
     m_listener->close();
     m_listener.reset();
     ServerLog::printLog(QStringLiteral("Server is stopped\n"));
     for (Client* client : std::exchange(m_clients, {}))
         delete client;
     // Waits for the deletions under way, whose challenges come to this object.
+    m_commands.reset();
+    m_storedFileCleaner.reset();
     m_remoteFileManager.reset();
     m_loginVerifier.reset();
 }
@@ -126,6 +135,7 @@ bool DocumentServer::save()
 
 void DocumentServer::resetServer()
 {
+    flushCommands();
     ServerLog::printLog(QStringLiteral("Reseting server..."));
     for (Client* client : std::exchange(m_clients, {})) {
         client->detach();
@@ -232,6 +242,7 @@ void DocumentServer::sendSettingsPush(const QString& action, const QVariantMap& 
     const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(settings);
     if (!body)
         return;
+    flushCommands();
     const auto request =
         std::make_shared<PreparedRequest>(makeRequestProperties(action), *body, true, false);
     for (Client* client : m_clients) {
@@ -240,21 +251,21 @@ void DocumentServer::sendSettingsPush(const QString& action, const QVariantMap& 
     }
 }
 
-void DocumentServer::sendCommandToClients(const QVariantMap& command, const Client* except)
+void DocumentServer::postCommand(const QVariantMap& command, const Client* except,
+                                 bool changesDocument)
 {
-    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(command);
-    if (!body)
-        return;
-    PreparedRequestPtr request;
+    std::vector<Client*> receivers;
+    receivers.reserve(m_clients.size());
     for (Client* client : m_clients) {
-        if (client == except || !client->isLoggedIn())
-            continue;
-        // Coded and compressed once, and only when someone receives it.
-        if (!request)
-            request = std::make_shared<PreparedRequest>(
-                makeRequestProperties(kZDProtocolUserCommand), *body, true, false);
-        client->sendPrepared(request);
+        if (client != except && client->isLoggedIn())
+            receivers.push_back(client);
     }
+    m_outbox->post(command, receivers, changesDocument);
+}
+
+void DocumentServer::flushCommands()
+{
+    m_outbox->flush();
 }
 
 void DocumentServer::closeConnectionsOfAccount(const QString& email)

@@ -16,13 +16,16 @@
 #include <vector>
 
 class Client;
+class CommandOutbox;
 class DocumentUploader;
 class LoginVerifier;
+class MailNotifier;
 class MessageConnection;
 class MessageListener;
 class RemoteFileManager;
 class ServerSettings;
 class ServiceAdvertisement;
+class StoredFileCleaner;
 class UserCommandExecutor;
 class UserManager;
 class ZeltoDocument;
@@ -41,6 +44,7 @@ struct DocumentServerSetup
     RemoteFileOptions remoteFileOptions;
     TransportLimits transportLimits;
     int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
+    MailNotifier* mail = nullptr;     // none: no notification mail
 
     // The shared settings, account store and storage settings, "document.xml" in the
     // application data folder, every address, Bonjour.
@@ -100,8 +104,17 @@ public:
     // the credential that stored-file deletions log in with.
     void applyStorageSettings(const QVariantMap& settings);
 
-    // Codes the user command once and sends it to every logged-in client, but `except`.
-    void sendCommandToClients(const QVariantMap& command, const Client* except = nullptr);
+    // Sends the user command to every logged-in client but `except`, through the outbox: it
+    // goes out once the event loop is back or something else is sent, after the save when
+    // `changesDocument`.
+    void postCommand(const QVariantMap& command, const Client* except, bool changesDocument);
+    void sendCommandToClients(const QVariantMap& command, const Client* except = nullptr)
+    {
+        postCommand(command, except, false);
+    }
+    // Saves and sends what the outbox holds; called before anything else goes out.
+    void flushCommands();
+    CommandOutbox& outbox() { return *m_outbox; }
 
     // Logs out and closes every connection logged in with the account of that e-mail (the
     // account is gone).
@@ -127,6 +140,8 @@ private:
     DocumentFile m_documentFile;
     std::unique_ptr<RemoteFileManager> m_remoteFileManager;
     std::unique_ptr<LoginVerifier> m_loginVerifier;
+    std::unique_ptr<CommandOutbox> m_outbox;
+    std::unique_ptr<StoredFileCleaner> m_storedFileCleaner;
     std::unique_ptr<UserCommandExecutor> m_commands;
 
     // The storage login, read by deletions on worker threads.

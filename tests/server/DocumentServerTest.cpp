@@ -106,7 +106,7 @@ TEST_F(DocumentServerTest, DisconnectReleasesLocksThenAnnouncesTheLogout)
 {
     addTeam();
     addAccount(QStringLiteral("Carl"), QStringLiteral("carl@example.com"), QStringLiteral("c"));
-    const QList<quint64> tasks = seedDocument(3);
+    const QList<quint64> tasks = seedDocument(3, false, kBobEmail);
     startServer();
     std::unique_ptr<TestClient> ann = logIn(kAnnEmail, QStringLiteral("ann-pw"));
     std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));

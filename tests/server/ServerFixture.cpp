@@ -88,7 +88,7 @@ void ServerFixture::addTeam()
     addAccount(QStringLiteral("Bob"), kBobEmail, QStringLiteral("bob-pw"));
 }
 
-QList<quint64> ServerFixture::seedDocument(int taskCount, bool locked)
+QList<quint64> ServerFixture::seedDocument(int taskCount, bool locked, const QString& assignee)
 {
     ZeltoDocument document;
     ZeltoUser* member = nullptr;
@@ -96,7 +96,9 @@ QList<quint64> ServerFixture::seedDocument(int taskCount, bool locked)
         auto added = std::make_unique<ZeltoUser>(ZeltoDocument::generateNewObjectID());
         added->setName(account->name());
         added->setEmail(account->email());
-        member = document.addUser(std::move(added));
+        ZeltoUser* user = document.addUser(std::move(added));
+        if (assignee.isEmpty() || account->email() == assignee)
+            member = user;
     }
     ZeltoCategory* category =
         document.addCategory(std::make_unique<ZeltoCategory>(ZeltoDocument::generateNewObjectID()));

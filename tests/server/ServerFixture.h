@@ -59,9 +59,11 @@ protected:
     void addTeam();
 
     // Writes a document.xml with one member per account and `taskCount` tasks in one
-    // category, assigned to the last account's member; gives the tasks' identifiers. `locked`
-    // leaves the edit lock on every task, as a server that stopped mid-edit would.
-    QList<quint64> seedDocument(int taskCount, bool locked = false);
+    // category, assigned to the member of `assignee` (the last account's when empty); gives
+    // the tasks' identifiers. `locked` leaves the edit lock on every task, as a server that
+    // stopped mid-edit would.
+    QList<quint64> seedDocument(int taskCount, bool locked = false,
+                                const QString& assignee = QString());
 
     DocumentServer& startServer();
     void stopServer();
