@@ -151,7 +151,7 @@ QString DocumentGenerator::title()
     return text;
 }
 
-std::unique_ptr<ZeltoDocument> DocumentGenerator::generate(int taskCount)
+std::unique_ptr<ZeltoDocument> DocumentGenerator::generate(int taskCount, const TaskShape& shape)
 {
     ZeltoDocument::resetObjectIDCounter();
     ZeltoDocument::setObjectIDClock([] { return kBaseSeconds; });
@@ -184,7 +184,8 @@ std::unique_ptr<ZeltoDocument> DocumentGenerator::generate(int taskCount)
     for (int i = 0; i < taskCount; ++i) {
         auto task = std::make_unique<ZeltoTask>(ZeltoDocument::generateNewObjectID());
         task->setTitle(title());
-        task->setDescription(sentences(2 + below(4)));
+        task->setDescription(
+            sentences(shape.minSentences + below(shape.maxSentences - shape.minSentences + 1)));
         const qint64 created = kBaseSeconds - below(180) * kDay - below(int(kDay));
         const qint64 modified = created + below(30) * kDay + below(int(kDay));
         task->setDate(at(modified + below(60) * kDay));
@@ -197,32 +198,35 @@ std::unique_ptr<ZeltoDocument> DocumentGenerator::generate(int taskCount)
             task->addDocumentFile(QStringLiteral("attachment-%1.pdf").arg(i));
 
         QStringList tags;
-        for (int index : distinct(2 + below(2), int(kTags.size())))
+        for (int index :
+             distinct(shape.minTags + below(shape.maxTags - shape.minTags + 1), int(kTags.size())))
             tags.append(kTags[index]);
         // addTask links these names to the document's tags, creating the missing ones.
         task->setTags(tags);
 
-        const QList<int> members = distinct(2, userCount);
+        const QList<int> members = distinct(shape.members, userCount);
         QVariantMap& attributes = task->attributes();
         attributes.insert(kZeltoTaskCreationDateAttribute, at(created));
         attributes.insert(kZeltoTaskCreationUserAttribute, users[members[0]]->ID());
         attributes.insert(kZeltoTaskModificationDateAttribute, at(modified));
-        attributes.insert(kZeltoTaskModificationUserAttribute, users[members[1]]->ID());
+        attributes.insert(kZeltoTaskModificationUserAttribute, users[members.last()]->ID());
         if (task->done()) {
             attributes.insert(kZeltoTaskCompletedDateAttribute, at(modified));
-            attributes.insert(kZeltoTaskCompletedUserAttribute, users[members[1]]->ID());
+            attributes.insert(kZeltoTaskCompletedUserAttribute, users[members.last()]->ID());
         }
 
         ZeltoTask* added = document->addTask(std::move(task));
-        for (int index : distinct(2, categoryCount))
+        for (int index : distinct(shape.categories, categoryCount))
             document->addTaskToCategory(added, categories[index]);
         for (int index : members)
             document->assignTaskToUser(added, users[index]);
 
-        for (int c = 0; c < 3; ++c) {
+        // Chosen by index, not drawn, so that the busy shape makes the same bytes as before.
+        const int comments = i % shape.commentedEvery == 0 ? shape.comments : 0;
+        for (int c = 0; c < comments; ++c) {
             auto comment = std::make_unique<ZeltoTaskComment>();
             comment->setID(ZeltoDocument::generateNewObjectID());
-            comment->setUserID(users[c == 1 ? members[1] : members[0]]->ID());
+            comment->setUserID(users[members[c % members.size()]]->ID());
             comment->setText(sentences(1 + below(3)));
             comment->setDate(at(created + (c + 1) * 3600 + below(int(kDay))));
             document->commentTaskWithComment(added, std::move(comment));

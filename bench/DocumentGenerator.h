@@ -17,13 +17,43 @@ class DocumentGenerator
 public:
     static constexpr quint64 kDefaultSeed = 0x5A454C544FULL;
 
+    // What each task carries besides its title, dates and stamps.
+    struct TaskShape
+    {
+        int minSentences = 2; // of the description
+        int maxSentences = 5;
+        int minTags = 2;
+        int maxTags = 3;
+        int categories = 2;
+        int members = 2; // assigned; the first creates the task, the last modifies it
+        int comments = 3;
+        int commentedEvery = 1; // every n-th task has the comments, the others none
+
+        // A busy team's task, the default: long notes, much discussion.
+        static TaskShape busy() { return {}; }
+        // An everyday task: a line or two of description, one category and one member, and
+        // comments on every fourth task.
+        static TaskShape light()
+        {
+            return {.minSentences = 1,
+                    .maxSentences = 2,
+                    .minTags = 1,
+                    .maxTags = 2,
+                    .categories = 1,
+                    .members = 1,
+                    .comments = 1,
+                    .commentedEvery = 4};
+        }
+    };
+
     explicit DocumentGenerator(quint64 seed = kDefaultSeed);
 
-    // Each task has a title, a description of a few sentences, 2-3 tags from a shared pool,
-    // two categories, two members, dated creation and modification stamps (and completion
-    // stamps when done) and three comments. Members and categories grow with the task count.
-    // Restarts the identifier counter and pins the identifier clock while it runs.
-    std::unique_ptr<ZeltoDocument> generate(int taskCount);
+    // Each task has a title, a description, tags from a shared pool, categories, members,
+    // dated creation and modification stamps (and completion stamps when done) and comments,
+    // as the shape says. Members and categories grow with the task count. Restarts the
+    // identifier counter and pins the identifier clock while it runs.
+    std::unique_ptr<ZeltoDocument> generate(int taskCount,
+                                            const TaskShape& shape = TaskShape::busy());
 
 private:
     quint64 next();

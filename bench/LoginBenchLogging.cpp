@@ -1,0 +1,3 @@
+#include "LoginBenchLogging.h"
+
+Q_LOGGING_CATEGORY(lcLoginBench, "zelto.bench.login")

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One round of logins to a server over TCP: a connection for each account, all opened at
+// once, each sending the connection request with its e-mail and password. Main thread: runs
+// the event loop until every reply is in or the time-out has passed.
+struct LoginRound
+{
+    double receivedMs = 0; // from the first open() to the last reply in
+    double decodedMs = 0;  // to the last reply decoded, when decoded on arrival
+    qsizetype replyBytes = 0;
+    int failures = 0; // logins not answered, refused, or whose reply lacks tasks
+
+    // With `decodeOnArrival` each reply is decoded as it comes and inside the time, as a
+    // client does; otherwise after the time, so that one thread decoding for every client
+    // does not count against the server. Every reply is checked either way: no error, and
+    // `taskCount` tasks in its document.
+    static LoginRound run(quint16 port, const QStringList& emails, const QString& password,
+                          int taskCount, bool decodeOnArrival, int timeoutMs);
+};
