@@ -14,6 +14,18 @@ std::optional<QByteArray> PropertyListCoder::serializeValueToXMLData(const QVari
     return PropertyListWriter::document(value);
 }
 
+std::optional<PropertyListFragment> PropertyListCoder::serializeFragment(const QVariant& value,
+                                                                         int nesting)
+{
+    return PropertyListWriter::fragment(value, nesting);
+}
+
+std::optional<QByteArray>
+PropertyListCoder::serializeFragmentDocument(const PropertyListFragment& value)
+{
+    return PropertyListWriter::document(QVariant::fromValue(value));
+}
+
 std::optional<QVariant> PropertyListCoder::valueFromXMLData(const QByteArray& data,
                                                             const Limits& limits)
 {

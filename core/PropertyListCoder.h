@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PropertyListFragment.h"
+
 #include <QByteArray>
 #include <QVariant>
 #include <QVariantMap>
@@ -30,6 +32,12 @@ public:
     static std::optional<QByteArray> serializeToXMLData(const QVariantMap& dictionary);
     // Any top-level value (an array of records, say), under the same refusals.
     static std::optional<QByteArray> serializeValueToXMLData(const QVariant& value);
+
+    // The value coded for a place `nesting` containers deep, or none as above.
+    static std::optional<PropertyListFragment> serializeFragment(const QVariant& value,
+                                                                 int nesting);
+    // The document of a fragment made for the top level, or none for any other.
+    static std::optional<QByteArray> serializeFragmentDocument(const PropertyListFragment& value);
 
     // The dictionary that the bytes code, or none when they are not a well-formed property
     // list, its top level is not a dictionary, or it exceeds the limits.

@@ -101,6 +101,18 @@ std::optional<QByteArray> PropertyListWriter::document(const QVariant& value)
     return writer.finishDocument();
 }
 
+std::optional<PropertyListFragment> PropertyListWriter::fragment(const QVariant& value, int nesting)
+{
+    if (nesting < 0)
+        return std::nullopt;
+    PropertyListWriter writer;
+    // Inside <plist>, the top level is one indent deep.
+    if (!writer.value(value, nesting + 1))
+        return std::nullopt;
+    writer.out.resize(writer.used);
+    return PropertyListFragment{std::move(writer.out), nesting};
+}
+
 void PropertyListWriter::startDocument()
 {
     append("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -411,6 +423,13 @@ bool PropertyListWriter::value(const QVariant& value, int depth)
     case QMetaType::QVariantHash:
         return map(*static_cast<const QVariantHash*>(value.constData()), depth);
     default:
+        if (value.userType() == qMetaTypeId<PropertyListFragment>()) {
+            const auto* fragment = static_cast<const PropertyListFragment*>(value.constData());
+            if (fragment->nesting + 1 != depth)
+                return false;
+            append(fragment->xml);
+            return true;
+        }
         return false;
     }
 }

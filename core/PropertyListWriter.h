@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PropertyListFragment.h"
+
 #include <QByteArray>
 #include <QStringView>
 #include <QVariant>
@@ -17,6 +19,8 @@ public:
     static std::optional<QByteArray> document(const QVariantMap& dictionary);
     // Any top-level value the coder writes.
     static std::optional<QByteArray> document(const QVariant& value);
+    // The value as written inside `nesting` containers, for a later document to copy.
+    static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
 
 private:
     PropertyListWriter() = default;

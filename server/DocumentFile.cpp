@@ -47,13 +47,9 @@ std::unique_ptr<ZeltoDocument> DocumentFile::load()
     return document;
 }
 
-std::optional<QString> DocumentFile::save(const ZeltoDocument& document)
+std::optional<QString> DocumentFile::save(const QByteArray& propertyList)
 {
     if (m_saveRefused)
         return QStringLiteral("%1 is unreadable and still in place.").arg(m_filePath);
-    const std::optional<QByteArray> bytes =
-        PropertyListCoder::serializeToXMLData(document.toDictionnary());
-    if (!bytes)
-        return QStringLiteral("The document holds a value a property list cannot carry.");
-    return DataFile::writeAtomically(m_filePath, *bytes, false);
+    return DataFile::writeAtomically(m_filePath, propertyList, false);
 }

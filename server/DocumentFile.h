@@ -24,8 +24,9 @@ public:
     // the server). Call when exists().
     std::unique_ptr<ZeltoDocument> load();
 
-    // The error sentence when the file could not be written (the old file is then whole).
-    std::optional<QString> save(const ZeltoDocument& document);
+    // Writes the document's property list, as PropertyListCoder made it. The error sentence
+    // when the file could not be written (the old file is then whole).
+    std::optional<QString> save(const QByteArray& propertyList);
 
 private:
     QString m_filePath;

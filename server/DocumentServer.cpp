@@ -126,11 +126,32 @@ quint16 DocumentServer::port() const
 
 bool DocumentServer::save()
 {
-    if (const std::optional<QString> error = m_documentFile.save(*m_document)) {
+    const std::optional<PropertyListFragment>& fragment = documentFragment(0);
+    const std::optional<QByteArray> bytes =
+        fragment ? PropertyListCoder::serializeFragmentDocument(*fragment) : std::nullopt;
+    const std::optional<QString> error =
+        bytes ? m_documentFile.save(*bytes)
+              : QStringLiteral("The document holds a value a property list cannot carry.");
+    if (error) {
         ServerLog::printLog(QStringLiteral("The document was not saved. %1\n").arg(*error));
         return false;
     }
     return true;
+}
+
+const std::optional<PropertyListFragment>& DocumentServer::documentFragment(int nesting)
+{
+    Q_ASSERT(nesting == 0 || nesting == 1);
+    std::optional<PropertyListFragment>& fragment = m_documentFragments[nesting];
+    if (!fragment)
+        fragment = PropertyListCoder::serializeFragment(m_document->toDictionnary(), nesting);
+    return fragment;
+}
+
+void DocumentServer::documentChanged()
+{
+    for (std::optional<PropertyListFragment>& fragment : m_documentFragments)
+        fragment.reset();
 }
 
 void DocumentServer::resetServer()
@@ -143,6 +164,7 @@ void DocumentServer::resetServer()
     }
     m_setup.accounts->clearAllUsers();
     m_document = std::make_unique<ZeltoDocument>();
+    documentChanged();
     save();
     ServerLog::printLog(QStringLiteral("done!\n"));
 }
@@ -181,6 +203,7 @@ void DocumentServer::clientCloseConnection(Client* client)
         if (!task)
             continue;
         task->attributes().insert(kZeltoTaskEditedAttribute, false);
+        documentChanged();
         sendCommandToClients(
             makeUserCommand(kZDZeltoProtocol_EndTaskEditing,
                             QVariantMap{{QStringLiteral("task"), task->toDictionnary()},

@@ -2,6 +2,7 @@
 
 #include "Credential.h"
 #include "DocumentFile.h"
+#include "PropertyListFragment.h"
 #include "RemoteFileDelegate.h"
 #include "RemoteFileOptions.h"
 #include "TransportLimits.h"
@@ -86,6 +87,11 @@ public:
 
     // Writes "document.xml"; a failure is logged and the document in memory stays as it is.
     bool save();
+    // The document coded once for a place `nesting` containers deep (0: "document.xml", 1: a
+    // login answer) and kept until the document changes; none when it cannot be coded.
+    const std::optional<PropertyListFragment>& documentFragment(int nesting);
+    // Whatever changes the document calls this, so that no stale coding is sent or saved.
+    void documentChanged();
     // Drops every connection, clears the accounts, starts a new empty document; the
     // listener stays open, so a first setup is accepted at once.
     void resetServer();
@@ -138,6 +144,7 @@ private:
     std::vector<Client*> m_clients;
     std::unique_ptr<ZeltoDocument> m_document;
     DocumentFile m_documentFile;
+    std::optional<PropertyListFragment> m_documentFragments[2];
     std::unique_ptr<RemoteFileManager> m_remoteFileManager;
     std::unique_ptr<LoginVerifier> m_loginVerifier;
     std::unique_ptr<CommandOutbox> m_outbox;

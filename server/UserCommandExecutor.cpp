@@ -112,12 +112,15 @@ QVariantMap UserCommandExecutor::signedBy(const Client* sender, QVariantMap obje
 void UserCommandExecutor::sendToAll(const QString& command, const QVariant& object,
                                     bool changesDocument)
 {
+    // Every command sent on goes with a change of the document, a lock at least.
+    m_server.documentChanged();
     m_server.postCommand(makeUserCommand(command, object), nullptr, changesDocument);
 }
 
 void UserCommandExecutor::sendToOthers(const Client* sender, const QString& command,
                                        const QVariant& object)
 {
+    m_server.documentChanged();
     m_server.postCommand(makeUserCommand(command, object), sender, false);
 }
 

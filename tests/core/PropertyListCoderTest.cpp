@@ -385,3 +385,32 @@ TEST(PropertyListCoder, TopLevelValuesOtherThanDictionariesRoundTrip)
     EXPECT_FALSE(PropertyListCoder::serializeValueToXMLData(QVariantList{QVariant()}));
     EXPECT_FALSE(PropertyListCoder::serializeValueToXMLData(QVariant()));
 }
+
+TEST(PropertyListCoder, FragmentsAreCopiedWhereTheyWereMadeFor)
+{
+    const QVariantMap inner{{QStringLiteral("tasks"), QVariantList{1, QStringLiteral("a\n\tb")}},
+                            {QStringLiteral("none"), QVariantMap()}};
+    const QVariantMap whole{{QStringLiteral("document"), inner},
+                            {QStringLiteral("error"), QStringLiteral("kZDProtocolNoError")}};
+
+    const std::optional<PropertyListFragment> nested =
+        PropertyListCoder::serializeFragment(inner, 1);
+    ASSERT_TRUE(nested);
+    QVariantMap spliced = whole;
+    spliced.insert(QStringLiteral("document"), QVariant::fromValue(*nested));
+    EXPECT_EQ(PropertyListCoder::serializeToXMLData(spliced),
+              PropertyListCoder::serializeToXMLData(whole));
+
+    const std::optional<PropertyListFragment> top = PropertyListCoder::serializeFragment(inner, 0);
+    ASSERT_TRUE(top);
+    EXPECT_EQ(PropertyListCoder::serializeFragmentDocument(*top),
+              PropertyListCoder::serializeToXMLData(inner));
+
+    // Anywhere else its indents would be wrong: refused rather than written crooked.
+    EXPECT_FALSE(PropertyListCoder::serializeFragmentDocument(*nested));
+    QVariantMap deeper{{QStringLiteral("outer"),
+                        QVariantMap{{QStringLiteral("document"), QVariant::fromValue(*nested)}}}};
+    EXPECT_FALSE(PropertyListCoder::serializeToXMLData(deeper));
+    // A value the format cannot carry makes no fragment.
+    EXPECT_FALSE(PropertyListCoder::serializeFragment(QVariant::fromValue(QSize(1, 2)), 0));
+}

@@ -394,3 +394,38 @@ TEST_F(DocumentServerTest, DuplicateEmailsOfTheFirstSetupAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+bool firstTaskLockedIn(const QVariantMap& loginAnswer)
+{
+    const std::unique_ptr<ZeltoDocument> document =
+        ZeltoDocument::initFromDictionnary(loginAnswer.value(QStringLiteral("document")).toMap());
+    return !document->tasks().empty() &&
+           readBool(document->tasks()[0]->attributes(), kZeltoTaskEditedAttribute);
+}
+
+TEST_F(DocumentServerTest, EachLoginSeesTheDocumentAsItIsNow)
+{
+    addTeam();
+    const quint64 task = seedDocument(1, false, kBobEmail).first();
+    startServer();
+    std::unique_ptr<TestClient> ann = connectClient();
+    ASSERT_FALSE(firstTaskLockedIn(ann->logIn(kAnnEmail, QStringLiteral("ann-pw")).value()));
+
+    std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    bob->sendCommand(kZDZeltoProtocol_StartTaskEditing, task);
+    ASSERT_TRUE(
+        waitUntil([&] { return ann->commandNames().contains(kZDZeltoProtocol_StartTaskEditing); }));
+    std::unique_ptr<TestClient> second = connectClient();
+    EXPECT_TRUE(firstTaskLockedIn(second->logIn(kAnnEmail, QStringLiteral("ann-pw")).value()));
+
+    // The lock released by a disconnect is seen too.
+    bob->close();
+    ASSERT_TRUE(
+        waitUntil([&] { return ann->commandNames().contains(kZDZeltoProtocol_UserLoggedOut); }));
+    std::unique_ptr<TestClient> third = connectClient();
+    EXPECT_FALSE(firstTaskLockedIn(third->logIn(kAnnEmail, QStringLiteral("ann-pw")).value()));
+}
+
+} // namespace
