@@ -51,15 +51,6 @@ bool Client::isAdministrator() const
     return m_user && m_user->isAdmin();
 }
 
-void Client::sendCommand(const QVariantMap& command)
-{
-    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(command);
-    if (!body)
-        return;
-    sendPrepared(std::make_shared<PreparedRequest>(makeRequestProperties(kZDProtocolUserCommand),
-                                                   *body, true, false));
-}
-
 void Client::sendPrepared(const PreparedRequestPtr& request)
 {
     if (m_connection && !m_closing)

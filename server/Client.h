@@ -26,9 +26,8 @@ public:
     // Detaches from the connection first, then closes it: the closing reports nothing.
     ~Client() override;
 
-    // Sends the user command as a UserCommand request, compressed, wanting no answer.
-    void sendCommand(const QVariantMap& command);
-    // The same for a request already coded for many receivers.
+    // Sends a request coded once for many receivers (a user command, compressed, wanting no
+    // answer). Commands go through the server's outbox, which saves the document first.
     void sendPrepared(const PreparedRequestPtr& request);
 
     // The store's own record of the account logged in here, or none.
