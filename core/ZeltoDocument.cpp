@@ -111,6 +111,24 @@ void ZeltoDocument::resetObjectIDCounter(quint32 next)
     objectIDCounter.store(next, std::memory_order_relaxed);
 }
 
+void ZeltoDocument::reserveObjectIDsInUse() const
+{
+    quint64 highest = 0;
+    const auto consider = [&highest](const auto& records) {
+        for (const auto& record : records)
+            highest = std::max(highest, record->ID() >> 32);
+    };
+    consider(m_categoryArray);
+    consider(m_taskArray);
+    consider(m_userArray);
+    consider(m_commentsArray);
+    auto current = objectIDCounter.load(std::memory_order_relaxed);
+    while (current <= highest && !objectIDCounter.compare_exchange_weak(
+                                     current, quint32(std::min<quint64>(highest + 1, 0xFFFFFFFFu)),
+                                     std::memory_order_relaxed)) {
+    }
+}
+
 std::unique_ptr<ZeltoDocument> ZeltoDocument::initFromDictionnary(const QVariantMap& dictionary)
 {
     std::unique_ptr<ZeltoDocument> document(new ZeltoDocument(Empty{}));

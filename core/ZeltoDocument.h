@@ -44,6 +44,10 @@ public:
     // For tests; an empty clock restores the system clock.
     static void setObjectIDClock(ObjectIDClock clock);
     static void resetObjectIDCounter(quint32 next = 0);
+    // Moves the counter past those of every identifier the document holds, so that a program
+    // started again within the second its predecessor made identifiers in cannot make one of
+    // them again. Never moves the counter back.
+    void reserveObjectIDsInUse() const;
 
     const Records<ZeltoCategory>& categories() const { return m_categoryArray; }
     const Records<ZeltoTask>& tasks() const { return m_taskArray; }

@@ -106,6 +106,9 @@ void DocumentServer::loadOrCreateDocument()
 {
     if (m_documentFile.exists()) {
         m_document = m_documentFile.load();
+        // A server restarted at once (after a crash, say) must not make identifiers again
+        // that its predecessor gave out in the same second.
+        m_document->reserveObjectIDsInUse();
         return;
     }
     m_document = std::make_unique<ZeltoDocument>();

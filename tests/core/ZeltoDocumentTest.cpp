@@ -68,6 +68,30 @@ TEST(ObjectIdentifiers, CounterInHighWordClockInLowWord)
               2);
 }
 
+TEST(ObjectIdentifiers, ARestartedProgramSkipsTheIdentifiersOfItsDocument)
+{
+    // A server killed and started again within one second: same clock, counter from 0.
+    ZeltoDocument::setObjectIDClock([] { return qint64(500); });
+    ZeltoDocument::resetObjectIDCounter();
+    ZeltoDocument written;
+    for (int n = 0; n < 5; ++n)
+        written.addTask(std::make_unique<ZeltoTask>(ZeltoDocument::generateNewObjectID()));
+    const QVariantMap form = written.toDictionnary();
+
+    ZeltoDocument::resetObjectIDCounter();
+    const std::unique_ptr<ZeltoDocument> read = ZeltoDocument::initFromDictionnary(form);
+    read->reserveObjectIDsInUse();
+    const quint64 next = ZeltoDocument::generateNewObjectID();
+    EXPECT_FALSE(read->taskForID(next));
+    EXPECT_EQ(next >> 32, 6u) << "past the five tasks and the uncategorized category";
+
+    // Never backwards.
+    ZeltoDocument::resetObjectIDCounter(100);
+    read->reserveObjectIDsInUse();
+    EXPECT_EQ(ZeltoDocument::generateNewObjectID() >> 32, 100u);
+    ZeltoDocument::setObjectIDClock({});
+}
+
 TEST_F(Document, NewDocumentHoldsOnlyTheUncategorizedCategory)
 {
     ASSERT_EQ(document->categories().size(), 1u);
