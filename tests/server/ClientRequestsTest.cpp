@@ -62,8 +62,6 @@ struct RequestCase
     std::function<void(ServerState&, quint64 firstTask)> change = {};
 };
 
-const QString kCarlEmail = QStringLiteral("carl@example.com");
-
 QVariantMap carl(bool admin = false)
 {
     return accountInfo(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("c-pw"), admin);

@@ -90,28 +90,34 @@ void ServerFixture::addTeam()
 
 QList<quint64> ServerFixture::seedDocument(int taskCount, bool locked, const QString& assignee)
 {
+    const QList<std::shared_ptr<User>> team = accounts().allUsers();
+    const QString email = !assignee.isEmpty() ? assignee
+                          : team.isEmpty()    ? QString()
+                                              : team.constLast()->email();
+    return seedDocument(QStringList(taskCount, email), locked);
+}
+
+QList<quint64> ServerFixture::seedDocument(const QStringList& assignees, bool locked)
+{
     ZeltoDocument document;
-    ZeltoUser* member = nullptr;
     for (const std::shared_ptr<User>& account : accounts().allUsers()) {
         auto added = std::make_unique<ZeltoUser>(ZeltoDocument::generateNewObjectID());
         added->setName(account->name());
         added->setEmail(account->email());
-        ZeltoUser* user = document.addUser(std::move(added));
-        if (assignee.isEmpty() || account->email() == assignee)
-            member = user;
+        document.addUser(std::move(added));
     }
     ZeltoCategory* category =
         document.addCategory(std::make_unique<ZeltoCategory>(ZeltoDocument::generateNewObjectID()));
     category->setTitle(QStringLiteral("Work"));
     QList<quint64> identifiers;
-    for (int n = 0; n < taskCount; ++n) {
+    for (qsizetype n = 0; n < assignees.size(); ++n) {
         auto task = std::make_unique<ZeltoTask>(ZeltoDocument::generateNewObjectID());
         task->setTitle(QStringLiteral("Task %1").arg(n));
         if (locked)
             task->attributes().insert(kZeltoTaskEditedAttribute, true);
         ZeltoTask* added = document.addTask(std::move(task));
         document.addTaskToCategory(added, category);
-        document.assignTaskToUser(added, member);
+        document.assignTaskToUser(added, document.userForEmail(assignees[n]));
         identifiers.append(added->ID());
     }
     QFile file(documentPath());

@@ -64,6 +64,8 @@ protected:
     // stopped mid-edit would.
     QList<quint64> seedDocument(int taskCount, bool locked = false,
                                 const QString& assignee = QString());
+    // The same with one task per entry, assigned to the member of that e-mail.
+    QList<quint64> seedDocument(const QStringList& assignees, bool locked = false);
 
     DocumentServer& startServer();
     void stopServer();
@@ -73,6 +75,8 @@ protected:
     // Asserts (non-fatally) that the login succeeds.
     std::unique_ptr<TestClient> logIn(const QString& email, const QString& password);
 
+    // The folder of every file of the server: users.xml, document.xml, settings.ini.
+    QString dataFolder() const { return m_dir.path(); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
     QString documentPath() const { return path(QStringLiteral("document.xml")); }
     QString usersPath() const { return path(QStringLiteral("users.xml")); }
@@ -92,3 +96,4 @@ private:
 
 inline const QString kAnnEmail = QStringLiteral("ann@example.com");
 inline const QString kBobEmail = QStringLiteral("bob@example.com");
+inline const QString kCarlEmail = QStringLiteral("carl@example.com");

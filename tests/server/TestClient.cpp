@@ -39,6 +39,7 @@ TestClient::TestClient(quint16 port)
                 {request.property(QStringLiteral("action")),
                  PropertyListCoder::dictionnaryFromXMLData(request.body).value_or(QVariantMap()),
                  nextOrder()});
+            emit requestArrived();
         });
 }
 

@@ -70,6 +70,10 @@ public:
 
     static qint64 nextOrder();
 
+signals:
+    // Each request the server sends, once it is in received().
+    void requestArrived();
+
 private:
     std::unique_ptr<MessageConnection> m_connection;
     bool m_opened = false;

@@ -16,8 +16,6 @@ namespace {
 
 using DictionaryValues::readUInt64;
 
-const QString kCarlEmail = QStringLiteral("carl@example.com");
-
 // What a command's payload is made from.
 struct Ids
 {
