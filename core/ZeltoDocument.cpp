@@ -161,11 +161,24 @@ std::unique_ptr<ZeltoDocument> ZeltoDocument::initFromDictionnary(const QVariant
 
 QVariantMap ZeltoDocument::toDictionnary() const
 {
+    return toDictionnary({});
+}
+
+QVariantMap ZeltoDocument::toDictionnary(const TaskForm& taskForm) const
+{
     QVariantMap dictionary;
     dictionary.insert(kCategories, formsOf(m_categoryArray));
     dictionary.insert(kUncategorizedTasksID,
                       QVariant(m_uncategorizedTasks ? m_uncategorizedTasks->ID() : quint64(0)));
-    dictionary.insert(kTasks, formsOf(m_taskArray));
+    if (taskForm) {
+        QVariantList forms;
+        forms.reserve(qsizetype(m_taskArray.size()));
+        for (const std::unique_ptr<ZeltoTask>& task : m_taskArray)
+            forms.append(taskForm(*task));
+        dictionary.insert(kTasks, forms);
+    } else {
+        dictionary.insert(kTasks, formsOf(m_taskArray));
+    }
     dictionary.insert(kUsers, formsOf(m_userArray));
     dictionary.insert(kTags, formsOf(m_tagArray));
     dictionary.insert(kComments, formsOf(m_commentsArray));

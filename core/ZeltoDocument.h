@@ -37,6 +37,9 @@ public:
     // appended to the categories.
     static std::unique_ptr<ZeltoDocument> initFromDictionnary(const QVariantMap& dictionary);
     QVariantMap toDictionnary() const;
+    // The same with each task's form made by `taskForm` (a coding kept from before, say).
+    using TaskForm = std::function<QVariant(const ZeltoTask& task)>;
+    QVariantMap toDictionnary(const TaskForm& taskForm) const;
 
     // High 32 bits: a process-wide counter starting at 0; low 32 bits: the clock's seconds.
     static quint64 generateNewObjectID();

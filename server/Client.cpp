@@ -57,6 +57,12 @@ void Client::sendPrepared(const PreparedRequestPtr& request)
         m_connection->sendRequest(request);
 }
 
+void Client::flushOutput()
+{
+    if (m_connection && !m_closing)
+        m_connection->flushOutput();
+}
+
 void Client::closeConnection()
 {
     if (!m_connection || m_closing)

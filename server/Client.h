@@ -29,6 +29,8 @@ public:
     // Sends a request coded once for many receivers (a user command, compressed, wanting no
     // answer). Commands go through the server's outbox, which saves the document first.
     void sendPrepared(const PreparedRequestPtr& request);
+    // Lets everything sent so far leave now (see MessageConnection::flushOutput).
+    void flushOutput();
 
     // The store's own record of the account logged in here, or none.
     const std::shared_ptr<User>& user() const { return m_user; }

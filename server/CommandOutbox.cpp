@@ -7,6 +7,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 CommandOutbox::CommandOutbox(std::function<bool()> save, QObject* parent)
     : QObject(parent), m_save(std::move(save))
 {}
@@ -57,10 +59,17 @@ void CommandOutbox::flush()
         m_save();
     }
     std::vector<Entry> entries = std::exchange(m_entries, {});
+    std::vector<Client*> receivers;
     for (const Entry& entry : entries) {
         for (const QPointer<Client>& receiver : entry.receivers) {
-            if (receiver)
-                receiver->sendPrepared(entry.request);
+            if (!receiver)
+                continue;
+            receiver->sendPrepared(entry.request);
+            if (std::find(receivers.begin(), receivers.end(), receiver.data()) == receivers.end())
+                receivers.push_back(receiver.data());
         }
     }
+    // Out before the next save starts, or the commands it answers would wait for that save.
+    for (Client* receiver : receivers)
+        receiver->flushOutput();
 }

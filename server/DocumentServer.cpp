@@ -59,7 +59,8 @@ QString DocumentServer::documentFilePath()
 }
 
 DocumentServer::DocumentServer(DocumentServerSetup setup)
-    : m_setup(std::move(setup)), m_documentFile(m_setup.documentFilePath)
+    : m_setup(std::move(setup)), m_documentFile(m_setup.documentFilePath),
+      m_coder(m_setup.verifyDocumentCoding)
 {
     const int port = m_setup.settings->serverPort();
     m_listener = std::make_unique<MessageListener>(m_setup.transportLimits);
@@ -147,7 +148,7 @@ const std::optional<PropertyListFragment>& DocumentServer::documentFragment(int 
     Q_ASSERT(nesting == 0 || nesting == 1);
     std::optional<PropertyListFragment>& fragment = m_documentFragments[nesting];
     if (!fragment)
-        fragment = PropertyListCoder::serializeFragment(m_document->toDictionnary(), nesting);
+        fragment = m_coder.code(*m_document, nesting);
     return fragment;
 }
 
@@ -167,6 +168,7 @@ void DocumentServer::resetServer()
     }
     m_setup.accounts->clearAllUsers();
     m_document = std::make_unique<ZeltoDocument>();
+    allTasksChanged();
     documentChanged();
     save();
     ServerLog::printLog(QStringLiteral("done!\n"));
@@ -206,6 +208,7 @@ void DocumentServer::clientCloseConnection(Client* client)
         if (!task)
             continue;
         task->attributes().insert(kZeltoTaskEditedAttribute, false);
+        taskChanged(taskID);
         documentChanged();
         sendCommandToClients(
             makeUserCommand(kZDZeltoProtocol_EndTaskEditing,

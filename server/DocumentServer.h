@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Credential.h"
+#include "DocumentCoder.h"
 #include "DocumentFile.h"
 #include "PropertyListFragment.h"
 #include "RemoteFileDelegate.h"
@@ -46,6 +47,8 @@ struct DocumentServerSetup
     TransportLimits transportLimits;
     int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
     MailNotifier* mail = nullptr;     // none: no notification mail
+    // Checks every coding of the document against a fresh one (tests).
+    bool verifyDocumentCoding = false;
 
     // The shared settings, account store and storage settings, "document.xml" in the
     // application data folder, every address, Bonjour.
@@ -90,8 +93,12 @@ public:
     // The document coded once for a place `nesting` containers deep (0: "document.xml", 1: a
     // login answer) and kept until the document changes; none when it cannot be coded.
     const std::optional<PropertyListFragment>& documentFragment(int nesting);
-    // Whatever changes the document calls this, so that no stale coding is sent or saved.
+    // Whatever changes the document calls this, so that no stale coding is sent or saved;
+    // and taskChanged for each task it changed, or allTasksChanged.
     void documentChanged();
+    void taskChanged(quint64 identifier) { m_coder.taskChanged(identifier); }
+    void allTasksChanged() { m_coder.allChanged(); }
+    const DocumentCoder& coder() const { return m_coder; }
     // Drops every connection, clears the accounts, starts a new empty document; the
     // listener stays open, so a first setup is accepted at once.
     void resetServer();
@@ -144,6 +151,7 @@ private:
     std::vector<Client*> m_clients;
     std::unique_ptr<ZeltoDocument> m_document;
     DocumentFile m_documentFile;
+    DocumentCoder m_coder;
     std::optional<PropertyListFragment> m_documentFragments[2];
     std::unique_ptr<RemoteFileManager> m_remoteFileManager;
     std::unique_ptr<LoginVerifier> m_loginVerifier;

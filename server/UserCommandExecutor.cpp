@@ -166,6 +166,8 @@ void UserCommandExecutor::deleteCategory(Client* sender, const QVariant& object)
     // The uncategorized category is never removed: nothing at all happens, as for an unknown one.
     if (!document.removeCategory(document.categoryForID(toUInt64(object))))
         return;
+    // Its tasks changed their categories.
+    m_server.allTasksChanged();
     sendToAll(kZDZeltoProtocol_DeleteCategory, signedBy(sender, {{kCategoryID, object}}), true);
 }
 
@@ -177,6 +179,7 @@ void UserCommandExecutor::deleteTask(Client* sender, const QVariant& object)
     ZeltoDocument& document = m_server.document();
     // Its stored documents stay on the storage server; the sender's locks stay as they are.
     document.removeTask(document.taskForID(taskID));
+    m_server.taskChanged(taskID);
     sendToAll(kZDZeltoProtocol_DeleteTask, signedBy(sender, {{kTaskID, taskID}}), true);
 }
 
@@ -187,6 +190,7 @@ void UserCommandExecutor::startTaskEditing(Client* sender, const QVariant& objec
     const quint64 taskID = toUInt64(object);
     if (ZeltoTask* task = m_server.document().taskForID(taskID))
         task->attributes().insert(kZeltoTaskEditedAttribute, true);
+    m_server.taskChanged(taskID);
     sender->lockedTasks().append(taskID);
     sendToOthers(sender, kZDZeltoProtocol_StartTaskEditing, signedBy(sender, {{kTaskID, taskID}}));
 }
@@ -201,6 +205,7 @@ void UserCommandExecutor::endTaskEditing(Client* sender, const QVariant& object)
     if (!task)
         return;
     task->attributes().insert(kZeltoTaskEditedAttribute, false);
+    m_server.taskChanged(taskID);
     sendToAll(kZDZeltoProtocol_EndTaskEditing, signedBy(sender, {{kTask, task->toDictionnary()}}),
               false);
 }
@@ -216,6 +221,7 @@ void UserCommandExecutor::updateTask(Client* sender, const QVariant& object)
         return;
     const TaskUpdateOutcome outcome =
         TaskUpdateMerge::merge(document, *stored, *updated, senderMember(sender), now());
+    m_server.taskChanged(stored->ID());
     m_cleaner.deleteDropped(outcome.droppedDocuments, document);
     sendToAll(kZDZeltoProtocol_UpdateTask, signedBy(sender, {{kTask, stored->toDictionnary()}}),
               true);
@@ -275,6 +281,7 @@ void UserCommandExecutor::commentTask(Client* sender, const QVariant& object)
     const ZeltoTaskComment* added = document.commentTaskWithComment(task, std::move(comment));
     if (!added)
         return;
+    m_server.taskChanged(task->ID());
     sendToAll(kZDZeltoProtocol_CommentTask,
               signedBy(sender, {{QStringLiteral("comment"), added->toDictionnary()}}), true);
     if (m_mail)
@@ -302,6 +309,8 @@ void UserCommandExecutor::addUser(std::unique_ptr<ZeltoUser> member)
 void UserCommandExecutor::removeUser(ZeltoUser* member)
 {
     const std::unique_ptr<ZeltoUser> removed = m_server.document().removeUser(member);
+    // Its tasks lost it as a member.
+    m_server.allTasksChanged();
     if (removed)
         sendToAll(kZDZeltoProtocol_DeleteUser, removed->toDictionnary(), true);
 }

@@ -97,6 +97,12 @@ void MessageConnection::close()
     m_insideClose = false;
 }
 
+void MessageConnection::flushOutput()
+{
+    if (m_socket && (m_state == State::Open || m_state == State::Closing))
+        m_socket->flush();
+}
+
 void MessageConnection::finishFromSocket()
 {
     if (m_state != State::Open && m_state != State::Closing)

@@ -49,6 +49,10 @@ public:
                                            QObject* receiver = nullptr,
                                            ReplyCompletion completion = {});
 
+    // Hands what is queued to the system now instead of from the event loop: a sender of many
+    // messages in one go (the server's commands) lets them all leave before its next long job.
+    void flushOutput();
+
     // Answers a received request that wants a reply, once. False when there is no such
     // request waiting or the connection is not open.
     bool respond(quint32 requestNumber, const QByteArray& body, const QString& contentType,

@@ -134,12 +134,17 @@ DocumentServer& ServerFixture::startServer()
     setup.uploader = m_uploader.get();
     setup.documentFilePath = documentPath();
     setup.listenAddress = QHostAddress::LocalHost;
+    setup.verifyDocumentCoding = true;
     m_server = std::make_unique<DocumentServer>(setup);
     return *m_server;
 }
 
 void ServerFixture::stopServer()
 {
+    // A task that changed without telling the coder would reach the disk or a login stale.
+    if (m_server) {
+        EXPECT_EQ(m_server->coder().staleCodings(), 0);
+    }
     m_server.reset();
 }
 

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
     setup.uploader = &uploader;
     setup.documentFilePath = folder.filePath(QStringLiteral("document.xml"));
     setup.listenAddress = QHostAddress::LocalHost;
+    setup.verifyDocumentCoding = true;
     DocumentServer server(setup);
     if (!server.isListening()) {
         std::fprintf(stderr, "zelto_test_server: could not listen\n");

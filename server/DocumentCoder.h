@@ -1,0 +1,35 @@
+#pragma once
+
+#include "PropertyListFragment.h"
+
+#include <QHash>
+
+#include <optional>
+
+class ZeltoDocument;
+
+// Codes the shared document as a property list, keeping each task's coding until the task
+// changes: tasks are almost all of a document's bytes, and a command changes one or a few,
+// so a save or a login answer codes those and copies the rest. Whoever changes a task says so
+// (taskChanged, allChanged); with `verify` every coding is checked against a fresh one, which
+// the tests turn on to catch a change nobody reported. Main thread.
+class DocumentCoder
+{
+public:
+    explicit DocumentCoder(bool verify = false) : m_verify(verify) {}
+
+    // The document for a place `nesting` containers deep (0: "document.xml", 1: a login
+    // answer), 0 or 1; none when it holds a value a property list cannot carry.
+    std::optional<PropertyListFragment> code(const ZeltoDocument& document, int nesting);
+
+    void taskChanged(quint64 identifier);
+    void allChanged();
+
+    // Codings found out of date by the check (always 0 without it).
+    int staleCodings() const { return m_staleCodings; }
+
+private:
+    bool m_verify;
+    int m_staleCodings = 0;
+    QHash<quint64, PropertyListFragment> m_tasks[2];
+};
