@@ -8,7 +8,7 @@
 #include "LoginBenchLogging.h"
 #include "LoginRound.h"
 #include "LoginVerifier.h"
-#include "LogReceiver.h"
+#include "MemberAccount.h"
 #include "PasswordHasher.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
@@ -16,6 +16,7 @@
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "ServerThread.h"
+#include "SilentLog.h"
 #include "User.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
@@ -46,14 +47,6 @@ constexpr int kCrowdRuns = 3;
 constexpr int kMinimumCrowdRuns = 1;
 constexpr int kTimeoutMs = 30000;
 const QString kPassword = QStringLiteral("correct horse battery");
-
-// The server's log would drown the figures.
-class SilentLog : public LogReceiver
-{
-public:
-    void printLog(const QString&) override {}
-    void printDebugLog(const QString&) override {}
-};
 
 double millisSince(const QElapsedTimer& clock)
 {
@@ -317,13 +310,7 @@ Accounts makeAccounts(const QString& folder, const ZeltoDocument& document)
                                                      PasswordHasher::Limits::minimum());
     for (int i = 0; i < kCrowd && i < int(document.users().size()); ++i) {
         const ZeltoUser& member = *document.users()[i];
-        // Through User, so that the account has the default rights and settings: a bare
-        // dictionary would give it none.
-        User account;
-        account.setName(member.name());
-        account.setEmail(member.email());
-        account.setPassword(kPassword);
-        const QVariantMap info = account.toDictionnaryWithPassword(true);
+        const QVariantMap info = MemberAccount::of(member, kPassword);
         accounts.interactive->addUser(info);
         accounts.minimum->addUser(info);
         accounts.emails.append(member.email());

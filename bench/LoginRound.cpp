@@ -73,7 +73,8 @@ int countFailedReplies(const std::vector<QByteArray>& replies, const QStringList
 } // namespace
 
 LoginRound LoginRound::run(quint16 port, const QStringList& emails, const QString& password,
-                           int taskCount, bool decodeOnArrival, int timeoutMs)
+                           int taskCount, bool decodeOnArrival, int timeoutMs,
+                           std::vector<std::unique_ptr<MessageConnection>>* keepOpen)
 {
     const qsizetype count = emails.size();
     std::vector<std::unique_ptr<MessageConnection>> connections;
@@ -141,6 +142,12 @@ LoginRound LoginRound::run(quint16 port, const QStringList& emails, const QStrin
             logFailure(emails[i], QStringLiteral("no reply in time"));
             ++round.failures;
         }
+    }
+    if (keepOpen) {
+        // The handlers above refer to this frame.
+        for (const std::unique_ptr<MessageConnection>& connection : connections)
+            connection->disconnect();
+        *keepOpen = std::move(connections);
     }
     // Closing the connections first lets the server take its goodbyes while we decode.
     connections.clear();

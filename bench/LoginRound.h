@@ -3,9 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
+class MessageConnection;
+
 // One round of logins to a server over TCP: a connection for each account, all opened at
-// once, each sending the connection request with its e-mail and password. Main thread: runs
-// the event loop until every reply is in or the time-out has passed.
+// once, each sending the connection request with its e-mail and password. Runs an event loop
+// on the calling thread until every reply is in or the time-out has passed.
 struct LoginRound
 {
     double receivedMs = 0; // from the first open() to the last reply in
@@ -17,6 +22,10 @@ struct LoginRound
     // client does; otherwise after the time, so that one thread decoding for every client
     // does not count against the server. Every reply is checked either way: no error, and
     // `taskCount` tasks in its document.
+    //
+    // The connections are closed at the end, unless `keepOpen` is given: it then receives
+    // them, in the order of `emails`, still logged in and with no signal connected.
     static LoginRound run(quint16 port, const QStringList& emails, const QString& password,
-                          int taskCount, bool decodeOnArrival, int timeoutMs);
+                          int taskCount, bool decodeOnArrival, int timeoutMs,
+                          std::vector<std::unique_ptr<MessageConnection>>* keepOpen = nullptr);
 };

@@ -36,12 +36,16 @@ void ServerThread::run()
     m_server = nullptr;
 }
 
+void ServerThread::onServer(const std::function<void(DocumentServer&)>& work)
+{
+    QMetaObject::invokeMethod(
+        m_server, [this, &work] { work(*m_server); }, Qt::BlockingQueuedConnection);
+}
+
 size_t ServerThread::clientCount()
 {
     // The client list belongs to the server's thread: it is read there.
     size_t count = 0;
-    QMetaObject::invokeMethod(
-        m_server, [this, &count] { count = m_server->clients().size(); },
-        Qt::BlockingQueuedConnection);
+    onServer([&count](DocumentServer& server) { count = server.clients().size(); });
     return count;
 }

@@ -4,6 +4,7 @@
 
 #include <QThread>
 
+#include <functional>
 #include <future>
 
 // A document server on a thread with its own event loop, as in a process of its own, so that
@@ -22,6 +23,10 @@ public:
 
     // Blocks until the server has dropped every connection; false after the time-out.
     bool waitUntilIdle(int timeoutMs);
+
+    // Runs the work on the server's thread, between two of its events, and blocks until it is
+    // done. Only while the server runs.
+    void onServer(const std::function<void(DocumentServer&)>& work);
 
 protected:
     void run() override;

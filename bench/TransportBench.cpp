@@ -1,8 +1,7 @@
 // Round trips and throughput of the framed transport on loopback, against a raw TCP
 // ping-pong of the same sizes (plain blocking sockets, no framing) measured in the same run.
 
-#include "MessageConnection.h"
-#include "MessageListener.h"
+#include "EchoServer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -196,65 +195,9 @@ Figures qtPingPong(const QByteArray& request, int answerBytes, int trips)
 
 // ---- Framed transport ----------------------------------------------------------------------
 
-// The server side runs on a thread of its own with its own event loop, like the raw peer.
-class EchoServer : public QThread
-{
-public:
-    explicit EchoServer(int answerBytes) : m_answer(answerBytes, 'a') {}
-    std::atomic<quint16> port{0};
-
-protected:
-    void run() override
-    {
-        MessageListener listener;
-        QObject::connect(&listener, &MessageListener::accepted, [this](MessageConnection* c) {
-            QObject::connect(c, &MessageConnection::receivedRequest, c,
-                             [this, c](const ReceivedRequest& r) {
-                                 c->respond(r.number, m_answer, QStringLiteral("application/xml"));
-                             });
-            // Runs on this thread: the QThread object itself lives on the waiting main thread.
-            QObject::connect(c, &MessageConnection::closed, c, [this] { quit(); });
-        });
-        listener.open(0, QHostAddress::LocalHost);
-        port = listener.port();
-        exec();
-    }
-
-private:
-    QByteArray m_answer;
-};
-
 Figures framed(const QByteArray& body, bool compressed, int answerBytes, int trips)
 {
-    EchoServer server(answerBytes);
-    server.start();
-    while (server.port == 0)
-        QThread::msleep(1);
-
-    MessageConnection client(QStringLiteral("127.0.0.1"), server.port);
-    QEventLoop loop;
-    QObject::connect(&client, &MessageConnection::opened, &loop, &QEventLoop::quit);
-    client.open();
-    loop.exec();
-
-    const QMap<QString, QString> properties{{"action", "kZDProtocolUserCommand"},
-                                            {"version", "5.1"}};
-    std::vector<double> micros;
-    QElapsedTimer timer;
-    for (int i = 0; i < trips; ++i) {
-        timer.start();
-        bool answered = false;
-        client.sendRequest(properties, body, compressed, true, nullptr, [&](const TransportReply&) {
-            answered = true;
-            loop.quit();
-        });
-        if (!answered)
-            loop.exec();
-        micros.push_back(timer.nsecsElapsed() / 1000.0);
-    }
-    client.close();
-    server.wait();
-    return summarise(micros, body.size());
+    return summarise(EchoServer::roundTrips(body, compressed, answerBytes, trips), body.size());
 }
 
 QByteArray plistLikeBody(qsizetype size)

@@ -1,0 +1,3 @@
+#include "CommandsBenchLogging.h"
+
+Q_LOGGING_CATEGORY(lcCommandsBench, "zelto.bench.commands")
