@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class ServerMainWindow;
+}
+
+// The server's window: start/stop, the address and port, the log, the menus. It only shows
+// and emits; ZeltoServerAppDelegate decides.
+class ServerMainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit ServerMainWindow(QWidget* parent = nullptr);
+    ~ServerMainWindow() override;
+
+    Ui::ServerMainWindow& ui() { return *m_ui; }
+
+signals:
+    // The user asked to close the window, which quits (after the confirmation).
+    void closeRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::ServerMainWindow> m_ui;
+};

@@ -1,0 +1,168 @@
+#include "ZeltoServerAppDelegate.h"
+
+#include "AboutWindow.h"
+#include "AlertPresenter.h"
+#include "DocumentUploader.h"
+#include "Localization.h"
+#include "ServerDefaults.h"
+#include "ServerLog.h"
+#include "ServerMainWindow.h"
+#include "ServerSettings.h"
+#include "ui_ServerMainWindow.h"
+#include "WindowLogReceiver.h"
+
+#include <QCoreApplication>
+
+using Localization::localizedString;
+
+ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment)),
+      m_window(std::make_unique<ServerMainWindow>())
+{
+    Ui::ServerMainWindow& ui = m_window->ui();
+    connect(ui.startButton, &QPushButton::clicked, this,
+            &ZeltoServerAppDelegate::toggleServerStatus);
+    connect(ui.portField, &QLineEdit::editingFinished, this, [this] {
+        if (m_window->ui().portField->text().toInt() != m_environment.settings->serverPort()) {
+            storeEditedPort();
+            changeServerPort();
+        }
+    });
+    connect(ui.resetAction, &QAction::triggered, this, &ZeltoServerAppDelegate::resetServer);
+    connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
+    connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
+    connect(ui.aboutAction, &QAction::triggered, this, &ZeltoServerAppDelegate::about);
+    const QList<QAction*> helpActions{ui.zeltoServerPageAction, ui.documentationAction,
+                                      ui.siblingProductAction, ui.faqAction, ui.communityAction};
+    for (int n = 0; n < helpActions.size(); ++n) {
+        const QString key = helpPageKeys()[n];
+        connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
+    }
+    showRunning(false);
+}
+
+ZeltoServerAppDelegate::~ZeltoServerAppDelegate()
+{
+    m_documentServer.reset();
+    ServerLog::setReceiver(nullptr);
+}
+
+const QStringList& ZeltoServerAppDelegate::helpPageKeys()
+{
+    static const QStringList keys{QStringLiteral("helpZeltoServerURL"),
+                                  QStringLiteral("helpDocumentationURL"),
+                                  QStringLiteral("helpSiblingProductURL"),
+                                  QStringLiteral("helpFAQURL"), QStringLiteral("helpCommunityURL")};
+    return keys;
+}
+
+void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
+{
+    ServerSettings& settings = *m_environment.settings;
+    ServerDefaults::writeSettingsDefaults(settings);
+
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->setFocus();
+
+    ServerDefaults::writePortDefault(settings);
+    m_window->ui().portField->setText(QString::number(settings.serverPort()));
+
+    m_window->ui().ipAddressField->setText(
+        m_environment.ipv4Text ? m_environment.ipv4Text()
+                               : localizedString(QStringLiteral("No ipV4 address available")));
+
+    m_logReceiver = std::make_unique<WindowLogReceiver>(m_window->ui().logView, settings);
+    ServerLog::setReceiver(m_logReceiver.get());
+
+    m_environment.uploader->setInfo(settings.ftpInfo());
+
+    if (startServer || settings.startAfterLaunch())
+        this->startServer();
+}
+
+void ZeltoServerAppDelegate::storeEditedPort()
+{
+    bool valid = false;
+    const int port = m_window->ui().portField->text().toInt(&valid);
+    if (valid)
+        m_environment.settings->setServerPort(port);
+}
+
+void ZeltoServerAppDelegate::startServer()
+{
+    // An edited port counts before the server takes it.
+    storeEditedPort();
+    m_documentServer = std::make_unique<DocumentServer>(m_environment.serverSetup());
+    showRunning(true);
+}
+
+void ZeltoServerAppDelegate::stopServer()
+{
+    m_documentServer.reset();
+    showRunning(false);
+}
+
+void ZeltoServerAppDelegate::showRunning(bool running)
+{
+    Ui::ServerMainWindow& ui = m_window->ui();
+    ui.startButton->setText(
+        localizedString(running ? QStringLiteral("Stop Server") : QStringLiteral("Start Server")));
+    ui.adminMenu->menuAction()->setVisible(running);
+}
+
+void ZeltoServerAppDelegate::toggleServerStatus()
+{
+    if (m_documentServer)
+        stopServer();
+    else
+        startServer();
+}
+
+void ZeltoServerAppDelegate::changeServerPort()
+{
+    stopServer();
+    startServer();
+}
+
+void ZeltoServerAppDelegate::resetServer()
+{
+    if (!m_documentServer)
+        return;
+    const bool confirmed = m_environment.alerts->confirm(
+        localizedString(QStringLiteral("Server Reset")),
+        localizedString(QStringLiteral("Are you sure to reset the server? the content and all "
+                                       "settings (users, parameters) will be erased.")),
+        localizedString(QStringLiteral("OK")), localizedString(QStringLiteral("Cancel")));
+    if (confirmed && m_documentServer)
+        m_documentServer->resetServer();
+}
+
+bool ZeltoServerAppDelegate::quit()
+{
+    if (m_environment.settings->enableQuitConfirmation() &&
+        !m_environment.alerts->confirm(
+            localizedString(QStringLiteral("Quit ZeltoServer?")),
+            localizedString(QStringLiteral("Do you really want to quit ZeltoServer?")),
+            localizedString(QStringLiteral("Yes")), localizedString(QStringLiteral("No"))))
+        return false;
+    // Every change was saved when it was made.
+    QCoreApplication::quit();
+    return true;
+}
+
+void ZeltoServerAppDelegate::about()
+{
+    auto* window = new AboutWindow(m_window.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+}
+
+void ZeltoServerAppDelegate::openHelpPage(const QString& key)
+{
+    const QUrl url(m_environment.settings->value(key).toString());
+    if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
+        m_environment.openUrl(url);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "DocumentServer.h"
+
+#include <QObject>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class AlertPresenter;
+class DocumentUploader;
+class ServerMainWindow;
+class ServerSettings;
+class WindowLogReceiver;
+
+// The program's controller: the launch sequence, the main window, starting and stopping the
+// document server, the reset and quit confirmations, the log and the help links.
+class ZeltoServerAppDelegate : public QObject
+{
+    Q_OBJECT
+public:
+    // What the delegate works with; the program gives the real ones, tests their own.
+    struct Environment
+    {
+        ServerSettings* settings = nullptr;
+        DocumentUploader* uploader = nullptr;
+        AlertPresenter* alerts = nullptr;
+        // The setup of each document server started.
+        std::function<DocumentServerSetup()> serverSetup;
+        // The text of the address field.
+        std::function<QString()> ipv4Text;
+        std::function<void(const QUrl&)> openUrl;
+    };
+
+    explicit ZeltoServerAppDelegate(Environment environment, QObject* parent = nullptr);
+    ~ZeltoServerAppDelegate() override;
+
+    // The launch sequence; `startServer` starts the server whatever "startAfterLaunch" says
+    // (a program started without a screen, where nobody can press the button).
+    void applicationDidFinishLaunching(bool startServer = false);
+
+    void startServer();
+    void stopServer();
+    void toggleServerStatus();
+    // The port field: stop, then start (a stopped server is thereby started).
+    void changeServerPort();
+    // Asks, then resets the running server.
+    void resetServer();
+    // Asks when "enableQuitConfirmation" is on; true when the program quits.
+    bool quit();
+    void about();
+
+    ServerMainWindow& window() { return *m_window; }
+    DocumentServer* documentServer() { return m_documentServer.get(); }
+
+    // The settings that hold the five help addresses, empty by default.
+    static const QStringList& helpPageKeys();
+
+private:
+    void storeEditedPort();
+    void showRunning(bool running);
+    void openHelpPage(const QString& key);
+
+    Environment m_environment;
+    std::unique_ptr<ServerMainWindow> m_window;
+    std::unique_ptr<WindowLogReceiver> m_logReceiver;
+    std::unique_ptr<DocumentServer> m_documentServer;
+};

@@ -1,0 +1,213 @@
+// The server window program with the offscreen platform: the launch sequence, start and stop,
+// the port, the confirmations and the log.
+
+#include "ZeltoServerAppDelegate.h"
+
+#include "AlertPresenter.h"
+#include "DocumentUploader.h"
+#include "EventLoopWait.h"
+#include "ServerLog.h"
+#include "ServerMainWindow.h"
+#include "ServerSettings.h"
+#include "TestClient.h"
+#include "ui_ServerMainWindow.h"
+#include "User.h"
+#include "UserManager.h"
+#include "WindowLogReceiver.h"
+
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingAlerts : public AlertPresenter
+{
+public:
+    bool confirm(const QString& title, const QString& text, const QString& defaultButton,
+                 const QString& otherButton) override
+    {
+        asked.append({title, text, defaultButton, otherButton});
+        return answer;
+    }
+    void inform(const QString& title, const QString& text, const QString&) override
+    {
+        asked.append({title, text});
+    }
+
+    bool answer = false;
+    QList<QStringList> asked;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class AppDelegateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        settings = std::make_unique<ServerSettings>(dir.filePath(QStringLiteral("settings.ini")));
+        accounts = std::make_unique<UserManager>(dir.filePath(QStringLiteral("users.xml")),
+                                                 dir.filePath(QStringLiteral("none")),
+                                                 PasswordHasher::Limits::minimum());
+        User ann;
+        ann.setName(QStringLiteral("Ann"));
+        ann.setEmail(QStringLiteral("ann@example.com"));
+        ann.setPassword(QStringLiteral("ann-pw"));
+        ann.attributes().insert(kUserAttributesIsAdmin, true);
+        accounts->addUser(ann.toDictionnaryWithPassword(true));
+        settings->setServerPort(freePort());
+
+        ZeltoServerAppDelegate::Environment environment;
+        environment.settings = settings.get();
+        environment.uploader = &uploader;
+        environment.alerts = &alerts;
+        environment.serverSetup = [this] {
+            DocumentServerSetup setup;
+            setup.settings = settings.get();
+            setup.accounts = accounts.get();
+            setup.uploader = &uploader;
+            setup.documentFilePath = dir.filePath(QStringLiteral("document.xml"));
+            setup.listenAddress = QHostAddress::LocalHost;
+            return setup;
+        };
+        environment.ipv4Text = [] {
+            return QStringLiteral("10.0.0.7");
+        };
+        delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
+    }
+
+    void TearDown() override { delegate.reset(); }
+
+    Ui::ServerMainWindow& ui() { return delegate->window().ui(); }
+
+    bool clientCanConnect(quint16 port)
+    {
+        TestClient client(port);
+        return client.open(3000) && client.request(kZDProtocolSetupServerRequest).has_value();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ServerSettings> settings;
+    std::unique_ptr<UserManager> accounts;
+    DocumentUploader uploader{HostedStorageAccount{}};
+    RecordingAlerts alerts;
+    std::unique_ptr<ZeltoServerAppDelegate> delegate;
+};
+
+TEST_F(AppDelegateTest, LaunchShowsAStoppedServer)
+{
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(delegate->window().isVisible());
+    EXPECT_EQ(ui().startButton->text(), QStringLiteral("Start Server"));
+    EXPECT_FALSE(ui().adminMenu->menuAction()->isVisible());
+    EXPECT_EQ(ui().ipAddressField->text(), QStringLiteral("10.0.0.7"));
+    EXPECT_EQ(ui().portField->text().toInt(), settings->serverPort());
+    EXPECT_TRUE(settings->contains(QStringLiteral("smtpInfo")));
+    EXPECT_TRUE(settings->contains(QStringLiteral("ftpInfo")));
+    EXPECT_FALSE(delegate->documentServer());
+    EXPECT_FALSE(clientCanConnect(quint16(settings->serverPort())));
+}
+
+TEST_F(AppDelegateTest, StartStopAndPortChangeReachARealClient)
+{
+    settings->setStartAfterLaunch(true);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_EQ(ui().startButton->text(), QStringLiteral("Stop Server"));
+    EXPECT_TRUE(ui().adminMenu->menuAction()->isVisible());
+    const quint16 first = quint16(settings->serverPort());
+    EXPECT_TRUE(clientCanConnect(first));
+
+    const quint16 second = freePort();
+    ui().portField->setText(QString::number(second));
+    emit ui().portField->editingFinished();
+    EXPECT_EQ(settings->serverPort(), second);
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_EQ(delegate->documentServer()->port(), second);
+    EXPECT_TRUE(clientCanConnect(second));
+
+    ui().startButton->click();
+    EXPECT_FALSE(delegate->documentServer());
+    EXPECT_EQ(ui().startButton->text(), QStringLiteral("Start Server"));
+    EXPECT_FALSE(clientCanConnect(second));
+
+    // A port change while stopped starts the server on the new port.
+    const quint16 third = freePort();
+    ui().portField->setText(QString::number(third));
+    emit ui().portField->editingFinished();
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_TRUE(clientCanConnect(third));
+}
+
+TEST_F(AppDelegateTest, ResetAsksFirst)
+{
+    delegate->applicationDidFinishLaunching(true);
+    alerts.answer = false;
+    ui().resetAction->trigger();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0],
+              (QStringList{"Server Reset",
+                           "Are you sure to reset the server? the content and all settings "
+                           "(users, parameters) will be erased.",
+                           "OK", "Cancel"}));
+    EXPECT_FALSE(accounts->isEmpty());
+
+    alerts.answer = true;
+    ui().resetAction->trigger();
+    EXPECT_TRUE(accounts->isEmpty());
+    EXPECT_TRUE(delegate->documentServer()) << "a reset keeps the server running";
+}
+
+TEST_F(AppDelegateTest, QuitAsksOnlyWhenConfirmationIsOn)
+{
+    delegate->applicationDidFinishLaunching();
+    alerts.answer = false;
+    EXPECT_FALSE(delegate->quit());
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(
+        alerts.asked[0],
+        (QStringList{"Quit ZeltoServer?", "Do you really want to quit ZeltoServer?", "Yes", "No"}));
+    settings->setEnableQuitConfirmation(false);
+    EXPECT_TRUE(delegate->quit());
+    EXPECT_EQ(alerts.asked.size(), 1);
+}
+
+TEST_F(AppDelegateTest, DebugLinesOnlyWithTheSetting)
+{
+    delegate->applicationDidFinishLaunching(true);
+    const quint16 port = quint16(settings->serverPort());
+    ASSERT_TRUE(clientCanConnect(port));
+    spinEventLoop(50);
+    EXPECT_FALSE(ui().logView->toPlainText().contains(QStringLiteral("New client connection")));
+    EXPECT_TRUE(ui().logView->toPlainText().contains(
+        QStringLiteral(" : Server is listening on port %1...").arg(port)));
+
+    settings->setEnableDebugLog(true);
+    ASSERT_TRUE(clientCanConnect(port));
+    ASSERT_TRUE(waitUntil([&] {
+        return ui().logView->toPlainText().contains(QStringLiteral("New client connection"));
+    }));
+}
+
+TEST_F(AppDelegateTest, LogKeepsTheLatestLinesAndPlainText)
+{
+    delegate->applicationDidFinishLaunching();
+    for (int n = 0; n < WindowLogReceiver::kMaximumLines + 50; ++n)
+        ServerLog::printLog(QStringLiteral("line %1").arg(n));
+    ServerLog::printLog(QStringLiteral("<b>Bob</b> has logged in"));
+    spinEventLoop(100);
+    QPlainTextEdit* view = ui().logView;
+    EXPECT_LE(view->blockCount(), WindowLogReceiver::kMaximumLines);
+    EXPECT_FALSE(view->toPlainText().contains(QStringLiteral(" : line 0\n")));
+    EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("<b>Bob</b> has logged in")));
+}
+
+} // namespace
