@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Draws the server window under Xvfb and saves docs/server-window.png.
+#   docs/make-screenshot.sh [BUILD_DIR]   (default build/test, as ./zelto test makes it)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/test}"
+if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is missing: install the Debian package xvfb" >&2
+    exit 1
+fi
+cmake --build "$build" --target zelto_server_screenshot
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tests/server/app/zelto_server_screenshot" "$root/docs/server-window.png"
+echo "wrote docs/server-window.png"
