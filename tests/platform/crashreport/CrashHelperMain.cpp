@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -25,6 +26,9 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoCrashHelper"));
     if (!CrashReporter::install(QString::fromLocal8Bit(argv[1])))
         return 3;
+    // The tests crash on purpose: no core files in the build tree.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
     if (std::strcmp(argv[2], "segv") == 0)
         writeThroughNull();
     else if (std::strcmp(argv[2], "abort") == 0)
