@@ -7,8 +7,8 @@
 namespace Ipv4AddressChoice {
 
 // Goes through the addresses in the given order: those beginning with "127" are skipped; one
-// that splits into exactly four parts at "." replaces the text; one beginning with "192" also
-// ends the search. So: the first such "192" address, else the last four-part one, else fallback.
+// that splits into exactly four pieces at "." replaces the text; one beginning with "192" also
+// ends the search. So: the first such "192" address, else the last dotted quad, else fallback.
 QString choose(const QStringList& addresses, const QString& fallback);
 
 // Every address of the host's interfaces as text, in the order the system gives them.

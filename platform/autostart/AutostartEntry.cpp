@@ -47,7 +47,7 @@ AutostartEntry::AutostartEntry(const QString& id, const QString& displayName,
 
 QString AutostartEntry::defaultFolder()
 {
-    // The base directory spec ignores a relative XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative XDG_CONFIG_HOME.
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString base = QDir::isAbsolutePath(configHome)
                              ? configHome

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // The Exec key of a desktop entry: arguments quoted for the Exec line, then the value escaped
-// as a string value, as the Desktop Entry Specification orders it.
+// as a string value, in the order that the Desktop Entry format gives.
 namespace DesktopExec {
 
 // The value to write after "Exec=" that runs exactly these arguments.

@@ -204,16 +204,16 @@ void copyString(char* target, size_t capacity, const QByteArray& source)
 }
 
 // Only characters that are safe in a file name.
-QByteArray fileNamePart(const QString& programName)
+QByteArray safeFileName(const QString& programName)
 {
-    QByteArray part = programName.toUtf8();
-    for (char& c : part) {
+    QByteArray name = programName.toUtf8();
+    for (char& c : name) {
         const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                           (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
         if (!safe)
             c = '_';
     }
-    return part.isEmpty() ? QByteArrayLiteral("zelto") : part.left(100);
+    return name.isEmpty() ? QByteArrayLiteral("zelto") : name.left(100);
 }
 
 } // namespace
@@ -228,7 +228,7 @@ bool CrashSignalHandler::install(const QString& reportsFolder, const QString& pr
             << QStringLiteral("Could not make the crash report folder %1.").arg(folder);
         return false;
     }
-    const QByteArray prefix = QFile::encodeName(folder) + '/' + fileNamePart(programName) + '-';
+    const QByteArray prefix = QFile::encodeName(folder) + '/' + safeFileName(programName) + '-';
     // Room for the time, the pid and the suffix.
     if (prefix.size() + 48 >= PATH_MAX)
         return false;

@@ -19,7 +19,7 @@ TEST(Ipv4AddressChoiceTest, ChoosesAsTheWindowShows)
         {"a 192 address wins",
          {"127.0.0.1", "10.0.1.5", "192.168.1.20", "172.16.0.3"},
          QStringLiteral("192.168.1.20")},
-        {"else the last four-part one",
+        {"else the last dotted quad",
          {"127.0.0.1", "10.0.1.5", "172.16.0.3"},
          QStringLiteral("172.16.0.3")},
         {"only loopback and IPv6", {"127.0.0.1", "::1", "fe80::1%eth0", "2001:db8::5"}, kFallback},
@@ -28,7 +28,7 @@ TEST(Ipv4AddressChoiceTest, ChoosesAsTheWindowShows)
          {"192.168.1.20", "192.168.2.30", "10.0.0.1"},
          QStringLiteral("192.168.1.20")},
         {"any 127 prefix is skipped", {"127.1.2.3", "1270.0.0.1"}, kFallback},
-        {"not four parts", {"10.0.1", "10.0.1.5.6"}, kFallback},
+        {"not a dotted quad", {"10.0.1", "10.0.1.5.6"}, kFallback},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
