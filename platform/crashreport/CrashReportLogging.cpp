@@ -1,0 +1,3 @@
+#include "CrashReportLogging.h"
+
+Q_LOGGING_CATEGORY(lcCrashReport, "zelto.crashreport")
