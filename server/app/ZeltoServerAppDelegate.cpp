@@ -4,6 +4,7 @@
 #include "AlertPresenter.h"
 #include "DocumentUploader.h"
 #include "Localization.h"
+#include "LoginItemsController.h"
 #include "ServerDefaults.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
@@ -37,6 +38,16 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     for (int n = 0; n < helpActions.size(); ++n) {
         const QString key = helpPageKeys()[n];
         connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
+    }
+    if (!m_environment.programPath.isEmpty()) {
+        m_loginItems = std::make_unique<LoginItemsController>(m_environment.programPath);
+        ui.launchAtLoginBox->setChecked(m_loginItems->launchAtLogin());
+        connect(ui.launchAtLoginBox, &QCheckBox::toggled, m_loginItems.get(),
+                &LoginItemsController::setLaunchAtLogin);
+        connect(m_loginItems.get(), &LoginItemsController::launchAtLoginChanged,
+                ui.launchAtLoginBox, &QCheckBox::setChecked);
+    } else {
+        ui.launchAtLoginBox->hide();
     }
     showRunning(false);
 }

@@ -10,6 +10,7 @@
 
 class AlertPresenter;
 class DocumentUploader;
+class LoginItemsController;
 class ServerMainWindow;
 class ServerSettings;
 class WindowLogReceiver;
@@ -31,6 +32,8 @@ public:
         // The text of the address field.
         std::function<QString()> ipv4Text;
         std::function<void(const QUrl&)> openUrl;
+        // The program that launch at login starts.
+        QString programPath;
     };
 
     explicit ZeltoServerAppDelegate(Environment environment, QObject* parent = nullptr);
@@ -65,5 +68,6 @@ private:
     Environment m_environment;
     std::unique_ptr<ServerMainWindow> m_window;
     std::unique_ptr<WindowLogReceiver> m_logReceiver;
+    std::unique_ptr<LoginItemsController> m_loginItems;
     std::unique_ptr<DocumentServer> m_documentServer;
 };

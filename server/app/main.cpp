@@ -1,40 +1,22 @@
 // ZeltoServer: the shared task list's server, as a window program.
 
+#include "CrashReporter.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
+#include "Ipv4AddressChoice.h"
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
 #include "ServerSettings.h"
+#include "UserManager.h"
 #include "ZeltoServerAppDelegate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDesktopServices>
-#include <QHostAddress>
-#include <QNetworkInterface>
+#include <QDir>
 
 using Localization::localizedString;
-
-namespace {
-
-QString ipv4Text()
-{
-    QString text = localizedString(QStringLiteral("No ipV4 address available"));
-    for (const QHostAddress& address : QNetworkInterface::allAddresses()) {
-        const QString candidate = address.toString();
-        if (candidate.startsWith(QLatin1String("127")))
-            continue;
-        if (candidate.split(QLatin1Char('.')).size() == 4) {
-            text = candidate;
-            if (candidate.startsWith(QLatin1String("192")))
-                break;
-        }
-    }
-    return text;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -59,6 +41,15 @@ int main(int argc, char* argv[])
     parser.addOption(start);
     parser.process(application);
 
+    // First thing, so that a crash anywhere after leaves a report; waiting ones go to the
+    // collector the settings name (none by default: they are kept).
+    const QString reports =
+        QDir(UserManager::applicationDataPath()).filePath(QStringLiteral("CrashReports"));
+    CrashReporter::install(reports);
+    CrashReporter crashReporter(reports);
+    crashReporter.submitPending(QUrl(
+        ServerSettings::sharedInstance().value(QStringLiteral("crashReportEndpoint")).toString()));
+
     ZeltoServerAppDelegate::Environment environment;
     environment.settings = &ServerSettings::sharedInstance();
     environment.uploader = &DocumentUploader::sharedInstance();
@@ -66,7 +57,7 @@ int main(int argc, char* argv[])
     environment.serverSetup = [] {
         return DocumentServerSetup::standard();
     };
-    environment.ipv4Text = ipv4Text;
+    environment.ipv4Text = Ipv4AddressChoice::hostAddressText;
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };

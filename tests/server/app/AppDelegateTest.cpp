@@ -4,6 +4,7 @@
 #include "ZeltoServerAppDelegate.h"
 
 #include "AlertPresenter.h"
+#include "AutostartEntry.h"
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
 #include "ServerLog.h"
@@ -15,6 +16,9 @@
 #include "UserManager.h"
 #include "WindowLogReceiver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -64,6 +68,8 @@ protected:
         ann.attributes().insert(kUserAttributesIsAdmin, true);
         accounts->addUser(ann.toDictionnaryWithPassword(true));
         settings->setServerPort(freePort());
+        // Launch at login writes into the autostart folder of this test only.
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
 
         ZeltoServerAppDelegate::Environment environment;
         environment.settings = settings.get();
@@ -81,10 +87,19 @@ protected:
         environment.ipv4Text = [] {
             return QStringLiteral("10.0.0.7");
         };
+        environment.programPath = dir.filePath(QStringLiteral("bin/ZeltoServer"));
+        QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+        QFile program(environment.programPath);
+        program.open(QIODevice::WriteOnly);
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
         delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
     }
 
-    void TearDown() override { delegate.reset(); }
+    void TearDown() override
+    {
+        delegate.reset();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
 
     Ui::ServerMainWindow& ui() { return delegate->window().ui(); }
 
@@ -208,6 +223,25 @@ TEST_F(AppDelegateTest, LogKeepsTheLatestLinesAndPlainText)
     EXPECT_LE(view->blockCount(), WindowLogReceiver::kMaximumLines);
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral(" : line 0\n")));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("<b>Bob</b> has logged in")));
+}
+
+TEST_F(AppDelegateTest, LaunchAtLoginFollowsTheAutostartEntry)
+{
+    delegate->applicationDidFinishLaunching();
+    QCheckBox* box = ui().launchAtLoginBox;
+    EXPECT_FALSE(box->isChecked());
+
+    // Turned on elsewhere (a session settings tool): the box follows.
+    AutostartEntry elsewhere(QStringLiteral("ZeltoServer"), QStringLiteral("ZeltoServer"),
+                             dir.filePath(QStringLiteral("bin/ZeltoServer")));
+    ASSERT_TRUE(elsewhere.setEnabled(true));
+    ASSERT_TRUE(waitUntil([&] { return box->isChecked(); }));
+
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath()));
+    box->click();
+    EXPECT_TRUE(elsewhere.isEnabled());
 }
 
 } // namespace
