@@ -53,6 +53,11 @@ void SmtpMailSender::send(const SmtpSettings& relay, const SmtpMessage& message)
     });
 }
 
+bool SmtpMailSender::waitForDone(int timeoutMs)
+{
+    return m_pool.waitForDone(timeoutMs);
+}
+
 std::optional<QString> SmtpMailSender::deliver(const SmtpSettings& relay,
                                                const SmtpMessage& message, const Limits& limits,
                                                const std::atomic<bool>& stopping)

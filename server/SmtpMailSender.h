@@ -39,6 +39,9 @@ public:
     // Returns at once; the relay settings are taken as they are now.
     void send(const SmtpSettings& relay, const SmtpMessage& message);
 
+    // True once no mail waits or is under way (tests; blocks the caller).
+    bool waitForDone(int timeoutMs);
+
     // Runs one mail on the calling thread: none when the relay took it, else the error's
     // description.
     static std::optional<QString> deliver(const SmtpSettings& relay, const SmtpMessage& message,

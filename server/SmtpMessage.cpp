@@ -52,7 +52,7 @@ QByteArray SmtpMessage::encodedSubject(const QString& subject)
 {
     QString line = subject;
     line.remove(QLatin1Char('\r'));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    line.remove(QLatin1Char('\n'));
     if (isPrintableAscii(line) && line.size() <= kLongestPlainSubject)
         return line.toLatin1();
     const QByteArray utf8 = line.toUtf8();
