@@ -63,7 +63,7 @@ void NotificationMailer::sendAll(const QList<MailRecipient>& mails, const ZeltoT
                                  const User& sender)
 {
     for (const MailRecipient& mail : mails) {
-        // Read for every mail: an administrator may change the relay between two of them.
+        // Read afresh for every mail, never kept.
         const SmtpSettings relay = SmtpSettings::fromInfo(m_settings.smtpInfo());
         if (!relay.enabled)
             return;
