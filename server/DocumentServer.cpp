@@ -9,12 +9,14 @@
 #include "LoginVerifier.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
+#include "NotificationMailer.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "RemoteFileManager.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "SmtpMailSender.h"
 #include "StoredFileCleaner.h"
 #include "User.h"
 #include "UserCommandExecutor.h"
@@ -82,7 +84,15 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
     m_outbox = std::make_unique<CommandOutbox>([this] { return save(); });
     m_storedFileCleaner =
         std::make_unique<StoredFileCleaner>(*m_remoteFileManager, *m_setup.uploader);
-    m_commands = std::make_unique<UserCommandExecutor>(*this, *m_storedFileCleaner, m_setup.mail);
+    MailNotifier* mail = m_setup.mail;
+    if (!mail) {
+        m_mailer = std::make_unique<NotificationMailer>(
+            *m_setup.settings, *m_setup.accounts,
+            [this]() -> const ZeltoDocument& { return *m_document; },
+            std::make_unique<SmtpMailSender>(m_setup.mailFailureLog));
+        mail = m_mailer.get();
+    }
+    m_commands = std::make_unique<UserCommandExecutor>(*this, *m_storedFileCleaner, mail);
 
     loadOrCreateDocument();
 }
@@ -98,6 +108,8 @@ DocumentServer::~DocumentServer()
         delete client;
     // Waits for the deletions under way, whose challenges come to this object.
     m_commands.reset();
+    // Mails under way are given up, not waited for.
+    m_mailer.reset();
     m_storedFileCleaner.reset();
     m_remoteFileManager.reset();
     m_loginVerifier.reset();

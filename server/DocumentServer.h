@@ -24,6 +24,7 @@ class LoginVerifier;
 class MailNotifier;
 class MessageConnection;
 class MessageListener;
+class NotificationMailer;
 class RemoteFileManager;
 class ServerSettings;
 class ServiceAdvertisement;
@@ -46,7 +47,11 @@ struct DocumentServerSetup
     RemoteFileOptions remoteFileOptions;
     TransportLimits transportLimits;
     int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
-    MailNotifier* mail = nullptr;     // none: no notification mail
+    // None: the server's own NotificationMailer, which mails through the relay of "smtpInfo".
+    MailNotifier* mail = nullptr;
+    // Where the server's own mailer reports a failed mail (from worker threads); none: the
+    // system log.
+    std::function<void(const QString& line)> mailFailureLog;
     // Checks every coding of the document against a fresh one (tests).
     bool verifyDocumentCoding = false;
 
@@ -157,6 +162,7 @@ private:
     std::unique_ptr<LoginVerifier> m_loginVerifier;
     std::unique_ptr<CommandOutbox> m_outbox;
     std::unique_ptr<StoredFileCleaner> m_storedFileCleaner;
+    std::unique_ptr<NotificationMailer> m_mailer;
     std::unique_ptr<UserCommandExecutor> m_commands;
 
     // The storage login, read by deletions on worker threads.

@@ -135,6 +135,8 @@ DocumentServer& ServerFixture::startServer()
     setup.documentFilePath = documentPath();
     setup.listenAddress = QHostAddress::LocalHost;
     setup.verifyDocumentCoding = true;
+    setup.mail = m_mail;
+    setup.mailFailureLog = m_mailFailureLog;
     m_server = std::make_unique<DocumentServer>(setup);
     return *m_server;
 }

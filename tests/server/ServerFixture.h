@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Keeps every line the server classes log, from any thread.
@@ -67,6 +68,14 @@ protected:
     // The same with one task per entry, assigned to the member of that e-mail.
     QList<quint64> seedDocument(const QStringList& assignees, bool locked = false);
 
+    // For the servers started afterwards: the mail notifier (none: the server's own) and where
+    // the server's own mailer reports failures.
+    void setMail(MailNotifier* mail, std::function<void(const QString&)> failureLog = {})
+    {
+        m_mail = mail;
+        m_mailFailureLog = std::move(failureLog);
+    }
+
     DocumentServer& startServer();
     void stopServer();
     DocumentServer& restartServer();
@@ -91,6 +100,8 @@ private:
     std::unique_ptr<UserManager> m_accounts;
     std::unique_ptr<ServerSettings> m_settings;
     std::unique_ptr<DocumentUploader> m_uploader;
+    MailNotifier* m_mail = nullptr;
+    std::function<void(const QString&)> m_mailFailureLog;
     std::unique_ptr<DocumentServer> m_server;
 };
 

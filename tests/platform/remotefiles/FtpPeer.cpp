@@ -2,30 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-
-namespace {
-
-// pyftpdlib is a system package, so the system's python3 first.
-QString pythonWithPyftpdlib()
-{
-    for (const QString& candidate :
-         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
-        if (candidate.isEmpty())
-            continue;
-        if (QProcess::execute(candidate,
-                              {QStringLiteral("-c"), QStringLiteral("import pyftpdlib")}) == 0)
-            return candidate;
-    }
-    return {};
-}
-
-} // namespace
 
 std::optional<QString> FtpPeer::start()
 {
-    const QString python = pythonWithPyftpdlib();
+    const QString python = pythonWithModule(QStringLiteral("pyftpdlib"));
     if (python.isEmpty())
         return QStringLiteral("python3 with pyftpdlib is not installed");
     if (!m_dir.isValid())

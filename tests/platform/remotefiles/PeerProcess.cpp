@@ -1,6 +1,7 @@
 #include "PeerProcess.h"
 
 #include <QDeadlineTimer>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -97,4 +98,17 @@ bool runToEnd(const QString& program, const QStringList& arguments, const QByteA
     process.closeWriteChannel();
     return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
            process.exitCode() == 0;
+}
+
+QString pythonWithModule(const QString& module)
+{
+    for (const QString& candidate :
+         {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
+        if (candidate.isEmpty())
+            continue;
+        if (QProcess::execute(candidate,
+                              {QStringLiteral("-c"), QStringLiteral("import ") + module}) == 0)
+            return candidate;
+    }
+    return {};
 }

@@ -35,5 +35,9 @@ private:
 // Runs a helper program to its end; true when it exited normally with 0.
 bool runToEnd(const QString& program, const QStringList& arguments, const QByteArray& input = {});
 
+// The system's python3 (the module is a Debian package) or else the one on PATH, whichever
+// imports the module; empty when neither does.
+QString pythonWithModule(const QString& module);
+
 // A port nobody listens on at the moment of asking, for peers that cannot pick their own.
 quint16 freeLocalPort();

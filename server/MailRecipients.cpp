@@ -1,0 +1,85 @@
+#include "MailRecipients.h"
+
+#include "DictionaryValues.h"
+#include "ProtocolConstants.h"
+#include "TaskUpdateMerge.h"
+#include "User.h"
+
+namespace {
+
+bool wants(const User& account, const QString& setting)
+{
+    return DictionaryValues::readBool(account.settings(), setting);
+}
+
+// Accounts are the same person when their e-mails are the same string.
+bool isSender(const User& account, const User& sender)
+{
+    return account.email() == sender.email();
+}
+
+} // namespace
+
+namespace MailRecipients {
+
+QList<MailRecipient> forAddedTask(const QList<quint64>& members, const AccountOf& accountOf)
+{
+    QList<MailRecipient> mails;
+    for (const quint64 member : members) {
+        const User* account = accountOf(member);
+        if (account && wants(*account, kUserSettingsAssignNotification))
+            mails.append({MailKind::Assigned, account->email()});
+    }
+    return mails;
+}
+
+QList<MailRecipient> forUpdatedTask(const QList<quint64>& members, const TaskUpdateOutcome& outcome,
+                                    const User& sender, const AccountOf& accountOf,
+                                    const QList<const User*>& administrators)
+{
+    QList<MailRecipient> mails;
+    bool administratorTold = false;
+    for (const quint64 member : members) {
+        const User* account = accountOf(member);
+        if (!account || isSender(*account, sender))
+            continue;
+        // First match wins: a setting that is off lets the next rule try.
+        if (outcome.addedMembers.contains(member) &&
+            wants(*account, kUserSettingsAssignNotification)) {
+            mails.append({MailKind::Assigned, account->email()});
+        } else if (outcome.completedNow && wants(*account, kUserSettingsCompletedNotification)) {
+            mails.append({MailKind::Completed, account->email()});
+            administratorTold = administratorTold || account->isAdmin();
+        } else if (outcome.rescheduled && wants(*account, kUserSettingsRescheduleNotification)) {
+            mails.append({MailKind::Rescheduled, account->email()});
+        } else if (wants(*account, kUserSettingsEditionNotification)) {
+            mails.append({MailKind::Edited, account->email()});
+        }
+    }
+    for (const quint64 member : outcome.removedMembers) {
+        const User* account = accountOf(member);
+        if (account && !isSender(*account, sender) &&
+            wants(*account, kUserSettingsUnassignNotification))
+            mails.append({MailKind::Removed, account->email()});
+    }
+    if (outcome.completedNow && !administratorTold) {
+        for (const User* administrator : administrators)
+            mails.append({MailKind::Completed, administrator->email()});
+    }
+    return mails;
+}
+
+QList<MailRecipient> forComment(const QList<quint64>& members, const User& sender,
+                                const AccountOf& accountOf)
+{
+    QList<MailRecipient> mails;
+    for (const quint64 member : members) {
+        const User* account = accountOf(member);
+        if (account && !isSender(*account, sender) &&
+            wants(*account, kUserSettingsCommentNotification))
+            mails.append({MailKind::Comment, account->email()});
+    }
+    return mails;
+}
+
+} // namespace MailRecipients
