@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-// GoogleTest main for widget tests; run them with QT_QPA_PLATFORM=offscreen.
+// GoogleTest main for widget tests. They draw offscreen unless told otherwise, also when the
+// build lists them (where no display may be).
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
