@@ -3,8 +3,10 @@
 #include "AboutWindow.h"
 #include "AlertPresenter.h"
 #include "DocumentUploader.h"
+#include "FileChooser.h"
 #include "Localization.h"
 #include "LoginItemsController.h"
+#include "ServerDataFile.h"
 #include "ServerDefaults.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
@@ -13,6 +15,7 @@
 #include "WindowLogReceiver.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using Localization::localizedString;
 
@@ -33,6 +36,14 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
     connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
     connect(ui.aboutAction, &QAction::triggered, this, &ZeltoServerAppDelegate::about);
+    connect(ui.exportAction, &QAction::triggered, this,
+            &ZeltoServerAppDelegate::exportDocumentToFile);
+    connect(ui.importAction, &QAction::triggered, this,
+            &ZeltoServerAppDelegate::importDocumentFromFile);
+    // Export needs a document to export.
+    connect(ui.serverMenu, &QMenu::aboutToShow, this, [this] {
+        m_window->ui().exportAction->setEnabled(QFileInfo::exists(m_environment.documentPath));
+    });
     const QList<QAction*> helpActions{ui.zeltoServerPageAction, ui.documentationAction,
                                       ui.siblingProductAction, ui.faqAction, ui.communityAction};
     for (int n = 0; n < helpActions.size(); ++n) {
@@ -176,4 +187,52 @@ void ZeltoServerAppDelegate::openHelpPage(const QString& key)
     const QUrl url(m_environment.settings->value(key).toString());
     if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
         m_environment.openUrl(url);
+}
+
+void ZeltoServerAppDelegate::exportDocumentToFile()
+{
+    if (!m_environment.files || !m_environment.accounts)
+        return;
+    const QString path = m_environment.files->chooseFileToSave(ServerDataFile::kProposedName);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (ServerDataFile::exportTo(path, *m_environment.accounts, m_environment.documentPath,
+                                 &error) == ServerDataFile::ExportResult::Failed)
+        ServerLog::printLog(QStringLiteral("The data were not exported. %1\n").arg(error));
+}
+
+void ZeltoServerAppDelegate::importDocumentFromFile()
+{
+    if (!m_environment.files || !m_environment.accounts)
+        return;
+    const bool wasRunning = m_documentServer != nullptr;
+    if (wasRunning) {
+        if (!m_environment.alerts->confirm(
+                localizedString(QStringLiteral("Import data")),
+                localizedString(QStringLiteral("In order to import document data, the server has "
+                                               "to be stopped. Do you want to continue?")),
+                localizedString(QStringLiteral("Continue")),
+                localizedString(QStringLiteral("Cancel"))))
+            return;
+        stopServer();
+    }
+    const QString path = m_environment.files->chooseFileToOpen();
+    if (!path.isEmpty()) {
+        QString error;
+        const ServerDataFile::ImportResult result =
+            ServerDataFile::importFrom(path, *m_environment.accounts, m_environment.documentPath,
+                                       m_environment.usersPath, &error);
+        if (result == ServerDataFile::ImportResult::NotServerData)
+            m_environment.alerts->inform(
+                localizedString(QStringLiteral("Import error")),
+                localizedString(QStringLiteral("The file %@ does not contains a valid version of "
+                                               "ZeltoServer data."))
+                    .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
+                localizedString(QStringLiteral("Ok")));
+        else if (result == ServerDataFile::ImportResult::Failed)
+            ServerLog::printLog(QStringLiteral("The data were not imported. %1\n").arg(error));
+    }
+    if (wasRunning)
+        startServer();
 }

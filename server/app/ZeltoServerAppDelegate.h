@@ -10,6 +10,8 @@
 
 class AlertPresenter;
 class DocumentUploader;
+class FileChooser;
+class UserManager;
 class LoginItemsController;
 class ServerMainWindow;
 class ServerSettings;
@@ -34,6 +36,11 @@ public:
         std::function<void(const QUrl&)> openUrl;
         // The program that launch at login starts.
         QString programPath;
+        // What export and import work on: the store and the two data files.
+        UserManager* accounts = nullptr;
+        QString documentPath;
+        QString usersPath;
+        FileChooser* files = nullptr;
     };
 
     explicit ZeltoServerAppDelegate(Environment environment, QObject* parent = nullptr);
@@ -53,6 +60,9 @@ public:
     // Asks when "enableQuitConfirmation" is on; true when the program quits.
     bool quit();
     void about();
+    // The server's data into one file, and back (stopping a running server around it).
+    void exportDocumentToFile();
+    void importDocumentFromFile();
 
     ServerMainWindow& window() { return *m_window; }
     DocumentServer* documentServer() { return m_documentServer.get(); }

@@ -1,6 +1,7 @@
 // ZeltoServer: the shared task list's server, as a window program.
 
 #include "CrashReporter.h"
+#include "DialogFileChooser.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
 #include "Ipv4AddressChoice.h"

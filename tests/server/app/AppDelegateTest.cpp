@@ -7,6 +7,8 @@
 #include "AutostartEntry.h"
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
+#include "FileChooser.h"
+#include "PropertyListCoder.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
 #include "ServerSettings.h"
@@ -43,6 +45,24 @@ public:
 
     bool answer = false;
     QList<QStringList> asked;
+};
+
+class ScriptedFiles : public FileChooser
+{
+public:
+    QString chooseFileToSave(const QString& proposedName) override
+    {
+        proposed = proposedName;
+        return saveAs;
+    }
+    QString chooseFileToOpen() override
+    {
+        ++opened;
+        return open;
+    }
+
+    QString saveAs, open, proposed;
+    int opened = 0;
 };
 
 quint16 freePort()
@@ -92,6 +112,10 @@ protected:
         QFile program(environment.programPath);
         program.open(QIODevice::WriteOnly);
         program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        environment.accounts = accounts.get();
+        environment.documentPath = dir.filePath(QStringLiteral("document.xml"));
+        environment.usersPath = dir.filePath(QStringLiteral("users.xml"));
+        environment.files = &files;
         delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
     }
 
@@ -114,6 +138,7 @@ protected:
     std::unique_ptr<UserManager> accounts;
     DocumentUploader uploader{HostedStorageAccount{}};
     RecordingAlerts alerts;
+    ScriptedFiles files;
     std::unique_ptr<ZeltoServerAppDelegate> delegate;
 };
 
@@ -223,6 +248,59 @@ TEST_F(AppDelegateTest, LogKeepsTheLatestLinesAndPlainText)
     EXPECT_LE(view->blockCount(), WindowLogReceiver::kMaximumLines);
     EXPECT_FALSE(view->toPlainText().contains(QStringLiteral(" : line 0\n")));
     EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("<b>Bob</b> has logged in")));
+}
+
+TEST_F(AppDelegateTest, ImportStopsARunningServerAndStartsItAgain)
+{
+    delegate->applicationDidFinishLaunching(true);
+    files.saveAs = dir.filePath(QStringLiteral("zeltoServer5_data.xml"));
+    ui().exportAction->trigger();
+    EXPECT_EQ(files.proposed, QStringLiteral("zeltoServer5_data.xml"));
+    ASSERT_TRUE(QFile::exists(files.saveAs));
+
+    // "Cancel" in the first alert: still running, no panel.
+    alerts.answer = false;
+    ui().importAction->trigger();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0],
+              (QStringList{"Import data",
+                           "In order to import document data, the server has to be stopped. Do "
+                           "you want to continue?",
+                           "Continue", "Cancel"}));
+    EXPECT_EQ(files.opened, 0);
+    EXPECT_TRUE(delegate->documentServer());
+
+    // "Continue", then the panel cancelled: running again.
+    alerts.answer = true;
+    ui().importAction->trigger();
+    EXPECT_EQ(files.opened, 1);
+    EXPECT_TRUE(delegate->documentServer());
+
+    // A file of another version: the error names it, nothing changes.
+    const QString other = dir.filePath(QStringLiteral("old data.xml"));
+    {
+        QFile file(other);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(PropertyListCoder::serializeToXMLData({{"version", "4.0"}}).value());
+    }
+    files.open = other;
+    alerts.asked.clear();
+    ui().importAction->trigger();
+    ASSERT_EQ(alerts.asked.size(), 2);
+    EXPECT_EQ(alerts.asked[1],
+              (QStringList{"Import error", "The file old data.xml does not contains a valid "
+                                           "version of ZeltoServer data."}));
+    EXPECT_TRUE(delegate->documentServer());
+
+    // Stopped: the import keeps it stopped, and the accounts are there at once.
+    delegate->stopServer();
+    accounts->clearAllUsers();
+    files.open = files.saveAs;
+    alerts.asked.clear();
+    ui().importAction->trigger();
+    EXPECT_TRUE(alerts.asked.isEmpty());
+    EXPECT_FALSE(delegate->documentServer());
+    EXPECT_TRUE(accounts->userForEmail(QStringLiteral("ann@example.com")));
 }
 
 TEST_F(AppDelegateTest, LaunchAtLoginFollowsTheAutostartEntry)
