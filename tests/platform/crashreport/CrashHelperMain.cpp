@@ -11,7 +11,7 @@ namespace {
 // Out of line and through a volatile pointer, so the compiler keeps the fault.
 [[gnu::noinline]] void writeThroughNull()
 {
-    int* volatile pointer = nullptr;
+    volatile int* volatile pointer = nullptr;
     *pointer = 1;
 }
 
