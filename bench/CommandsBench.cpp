@@ -4,6 +4,7 @@
 // a write of the document's bytes with its flush to disk, and the document saved as the server
 // saves it.
 
+#include "BenchTiming.h"
 #include "ClientThread.h"
 #include "CommandOutbox.h"
 #include "CommandsBenchLogging.h"
@@ -39,6 +40,8 @@
 #include <utility>
 #include <vector>
 
+using namespace BenchTiming;
+
 namespace {
 
 constexpr int kClients = 50;
@@ -51,36 +54,6 @@ constexpr int kSaveRuns = 5;
 constexpr int kRoundTrips = 2000;
 constexpr int kTimeoutMs = 30000;
 const QString kPassword = QStringLiteral("correct horse battery");
-
-double millisSince(const QElapsedTimer& clock)
-{
-    return clock.nsecsElapsed() / 1e6;
-}
-
-// The value below which `share` of the values lie (nearest rank).
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const size_t rank = size_t(std::ceil(share * double(values.size())));
-    return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
-double medianMillis(int runs, const std::function<void()>& work)
-{
-    std::vector<double> millis;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        millis.push_back(millisSince(clock));
-    }
-    return percentile(millis, 0.5);
-}
-
-double mebibytes(qsizetype bytes)
-{
-    return bytes / (1024.0 * 1024.0);
-}
 
 // ---- The document and its members ----------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // client and for twenty at once, beside what no login can avoid, measured in the same run:
 // coding the reply, sending those bytes on a plain socket, and checking the passwords.
 
+#include "BenchTiming.h"
 #include "DocumentGenerator.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
@@ -38,6 +39,8 @@
 #include <memory>
 #include <vector>
 
+using namespace BenchTiming;
+
 namespace {
 
 constexpr int kCrowd = 20;
@@ -47,34 +50,6 @@ constexpr int kCrowdRuns = 3;
 constexpr int kMinimumCrowdRuns = 1;
 constexpr int kTimeoutMs = 30000;
 const QString kPassword = QStringLiteral("correct horse battery");
-
-double millisSince(const QElapsedTimer& clock)
-{
-    return clock.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double medianMillis(int runs, const std::function<void()>& work)
-{
-    std::vector<double> millis;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        millis.push_back(millisSince(clock));
-    }
-    return median(millis);
-}
-
-double mebibytes(qsizetype bytes)
-{
-    return bytes / (1024.0 * 1024.0);
-}
 
 // ---- Logins --------------------------------------------------------------------------------
 
