@@ -1,0 +1,3 @@
+#include "ClientAppLogging.h"
+
+Q_LOGGING_CATEGORY(lcClientApp, "zelto.client")

@@ -1,0 +1,153 @@
+#include "ClientService.h"
+
+#include "ClientAppLogging.h"
+#include "ClientServiceDelegate.h"
+#include "DocumentUploader.h"
+#include "Localization.h"
+#include "PropertyListCoder.h"
+#include "ProtocolConstants.h"
+#include "ProtocolMessages.h"
+
+#include <QTimer>
+
+ClientService::ClientService(const QString& host, quint16 port, DocumentUploader& uploader,
+                             QObject* parent)
+    : MessageService(host, port, parent), m_uploader(uploader)
+{}
+
+ClientService::~ClientService() = default;
+
+void ClientService::setDelegate(ClientServiceDelegate* delegate)
+{
+    m_delegate = delegate;
+    ++m_delegateGeneration;
+}
+
+void ClientService::stop()
+{
+    m_stopped = true;
+    MessageService::stop();
+}
+
+ClientServiceDelegate* ClientService::activeDelegate() const
+{
+    return m_stopped ? nullptr : m_delegate;
+}
+
+void ClientService::reportLater(std::function<void(ClientServiceDelegate&)> report)
+{
+    // The context object drops the call when the service is gone first.
+    QTimer::singleShot(0, this,
+                       [this, generation = m_delegateGeneration, report = std::move(report)] {
+                           ClientServiceDelegate* delegate = activeDelegate();
+                           if (delegate && generation == m_delegateGeneration)
+                               report(*delegate);
+                       });
+}
+
+void ClientService::connectionOpened()
+{
+    if (m_stopped)
+        return;
+    const QVariantMap body{{QStringLiteral("email"), m_email},
+                           {QStringLiteral("password"), m_password}};
+    send(kZDProtocolConnectionRequest, body, {},
+         [this](const std::optional<QVariantMap>& answer) { loginAnswered(answer); });
+    m_password.clear();
+}
+
+void ClientService::loginAnswered(const std::optional<QVariantMap>& answer)
+{
+    const QVariantMap reply = answer.value_or(QVariantMap());
+    std::optional<QString> error;
+    if (!replyHasNoError(reply, &error)) {
+        const QString text = error.value_or(kZDProtocolError);
+        qCInfo(lcClientApp) << "Login refused:" << text;
+        reportLater([this, text](ClientServiceDelegate& delegate) {
+            delegate.serviceFailLoginToServer(*this, text);
+        });
+        return;
+    }
+    m_user = User::initFromDictionnary(reply.value(QStringLiteral("user")).toMap());
+    m_userID = reply.value(QStringLiteral("userID")).toString();
+    emit userChanged();
+    reportLater([this, reply](ClientServiceDelegate& delegate) {
+        delegate.serviceDidConnectToServer(*this, reply);
+    });
+}
+
+void ClientService::connectionFailedToOpen(const QString& error)
+{
+    const QString text =
+        Localization::localizedString(QStringLiteral("Can't connect to server : %@"))
+            .replace(QStringLiteral("%@"), error);
+    qCInfo(lcClientApp) << "Cannot connect:" << error;
+    reportLater([this, text](ClientServiceDelegate& delegate) {
+        delegate.serviceFailLoginToServer(*this, text);
+    });
+}
+
+void ClientService::connectionClosed()
+{
+    if (ClientServiceDelegate* delegate = activeDelegate())
+        delegate->serviceConnectionClosed(*this);
+}
+
+void ClientService::connectionReceivedRequest(const ReceivedRequest& request)
+{
+    ClientServiceDelegate* delegate = activeDelegate();
+    if (!delegate)
+        return;
+    const QString action = request.property(QStringLiteral("action"));
+    if (action == kZDProtocolUserCommand) {
+        const QVariantMap command =
+            PropertyListCoder::dictionnaryFromXMLData(request.body).value_or(QVariantMap());
+        delegate->serviceReceivedCommand(*this, command);
+    } else if (action == kZDProtocolUpdateFtpSettings) {
+        m_uploader.setInfo(
+            PropertyListCoder::dictionnaryFromXMLData(request.body).value_or(QVariantMap()));
+        delegate->serviceUpdateFtpSettings(*this);
+    }
+    // Anything else, the mail settings push included, is not the client's business.
+}
+
+void ClientService::resetServer()
+{
+    send(kZDProtocolResetServer, {}, {}, [this](const std::optional<QVariantMap>& answer) {
+        std::optional<QString> error;
+        replyHasNoError(answer.value_or(QVariantMap()), &error);
+        if (ClientServiceDelegate* delegate = activeDelegate())
+            delegate->serviceDidResetServer(*this, error.value_or(kZDProtocolError));
+    });
+}
+
+void ClientService::addUser(const User& user)
+{
+    send(kZDProtocolAddUserList, user.toDictionnaryWithPassword(true));
+}
+
+void ClientService::deleteUser(const QString& email)
+{
+    send(kZDProtocolDeleteUserList, {}, {{QStringLiteral("email"), email}});
+}
+
+void ClientService::updateUser(const User& user, const QString& oldEmail)
+{
+    send(kZDProtocolUpdateUserList, user.toDictionnaryWithPassword(true),
+         {{QStringLiteral("email"), oldEmail}});
+}
+
+void ClientService::updateFtpSettings(const QVariantMap& ftpInfo)
+{
+    send(kZDProtocolUpdateFtpSettings, ftpInfo);
+}
+
+void ClientService::updateSMTPSettings(const QVariantMap& smtpInfo)
+{
+    send(kZDProtocolUpdateSMTPSettings, smtpInfo);
+}
+
+void ClientService::sendUserCommand(const QVariantMap& command)
+{
+    send(kZDProtocolUserCommand, command);
+}
