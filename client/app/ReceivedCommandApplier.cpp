@@ -168,7 +168,6 @@ bool ReceivedCommandApplier::deleteCategory(const QVariant& object)
     if (!m_document.removeCategory(category))
         return false;
     m_effect.rebuildSidebar = true;
-    m_effect.refreshTaskList = true;
     reportOthers(*payload, kDeletedCategoryFormat);
     return true;
 }
@@ -227,7 +226,6 @@ bool ReceivedCommandApplier::addTasks(const QVariant& object)
     if (!lastAdded)
         return false;
     m_effect.rebuildSidebar = true;
-    m_effect.refreshTaskList = true;
     m_effect.changedTaskID = lastAdded->ID();
     // Only the task that this client's own add sent opens the editor; an import of several
     // tasks is reported like anyone else's.
@@ -252,7 +250,6 @@ bool ReceivedCommandApplier::deleteTask(const QVariant& object)
     if (!removed)
         return false;
     m_effect.rebuildSidebar = true;
-    m_effect.refreshTaskList = true;
     m_effect.changedTaskID = removed->ID();
     reportOthers(*payload, kDeletedTaskFormat);
     return true;
@@ -343,7 +340,6 @@ bool ReceivedCommandApplier::deleteUser(const QVariant& object)
     if (!form || !m_document.removeUser(m_document.userForID(identifierOf(*form, kID))))
         return false;
     m_effect.rebuildSidebar = true;
-    m_effect.refreshTaskList = true;
     return true;
 }
 

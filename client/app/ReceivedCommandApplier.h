@@ -29,7 +29,8 @@ struct ReceivedCommandEffect
     bool refreshTaskEditor = false;
     // The task's rows and the calendar redraw ("ZeltoTaskDidUpdateNotification").
     bool taskDidUpdate = false;
-    // The task list and the calendar are to be filled again and the selection set again.
+    // The calendar's task boxes are built again and the task selection is set again, so that
+    // the toolbar follows the edit locks. Rebuilding the sidebar refills the list anyway.
     bool refreshTaskList = false;
     // A comment was added to changedTaskID: its thread and the unread badge follow.
     bool commentAdded = false;

@@ -444,6 +444,25 @@ TEST(OwnAddTasks, AssignsTheNewTaskAndOpensTheEditor)
     EXPECT_TRUE(effect.activityText.isEmpty());
 }
 
+TEST(DeleteCategory, NeverRemovesTheUncategorizedOne)
+{
+    const std::unique_ptr<ZeltoDocument> document = makeDocument();
+    const QVariantMap before = document->toDictionnary();
+    const QVariantMap object =
+        signedBy(false, {{"categoryID", document->uncategorizedTasks()->ID()}});
+    const ReceivedCommandEffect effect = ReceivedCommandApplier(*document).apply(
+        makeUserCommand(kZDZeltoProtocol_DeleteCategory, object), {kOwnID, 0, 0});
+    EXPECT_EQ(document->toDictionnary(), before);
+    EXPECT_TRUE(isEmpty(effect));
+}
+
+TEST(ActivityText, KeepsANameHoldingTheMarker)
+{
+    EXPECT_EQ(ReceivedCommandApplier::activityText(QStringLiteral("%@ deleted a task"),
+                                                   QStringLiteral("100%@ Bob")),
+              QStringLiteral("100%@ Bob deleted a task"));
+}
+
 TEST(OwnAddCategory, JoinsTheTaskBeingEdited)
 {
     const std::unique_ptr<ZeltoDocument> document = makeDocument();
