@@ -14,7 +14,7 @@ struct TaskRelationChanges
     QStringList droppedDocuments;
 };
 
-// The part of an UpdateTask that the server and every client run alike, so that all copies
+// The steps of an UpdateTask that the server and every client run alike, so that all copies
 // stay equal: the task's values, then each relation, removals before additions and through
 // the document, so that a task leaving its only category lands in the uncategorized one and a
 // task joining a category leaves the uncategorized one. Attributes are left to the caller.
