@@ -1,6 +1,7 @@
 #include "TaskUpdateMerge.h"
 
 #include "ProtocolConstants.h"
+#include "TaskRelationMerge.h"
 #include "ZeltoDocument.h"
 
 namespace TaskUpdateMerge {
@@ -14,14 +15,7 @@ TaskUpdateOutcome merge(ZeltoDocument& document, ZeltoTask& stored, const ZeltoT
     outcome.rescheduled =
         updated.date() != stored.date() || updated.noDueDate() != stored.noDueDate();
 
-    stored.setTitle(updated.title());
-    stored.setDate(updated.date());
-    stored.setDescription(updated.description());
-    stored.setNoDueDate(updated.noDueDate());
-    stored.setNoDueTime(updated.noDueTime());
-    stored.setPriority(updated.priority());
-    stored.setDone(updated.done());
-    stored.setFlagged(updated.flagged());
+    TaskRelationMerge::takeValues(stored, updated);
 
     QVariantMap& attributes = stored.attributes();
     attributes.insert(kZeltoTaskModificationDateAttribute, now);
@@ -34,49 +28,10 @@ TaskUpdateOutcome merge(ZeltoDocument& document, ZeltoTask& stored, const ZeltoT
         attributes.remove(kZeltoTaskCompletedUserAttribute);
     }
 
-    // The lists change under the loops: each loop walks a copy.
-    for (const quint64 category : QList<quint64>(stored.categories())) {
-        if (!updated.categories().contains(category))
-            document.removeTaskFromCategory(&stored, document.categoryForID(category));
-    }
-    for (const quint64 category : updated.categories()) {
-        if (!stored.categories().contains(category))
-            document.addTaskToCategory(&stored, document.categoryForID(category));
-    }
-
-    for (const quint64 member : QList<quint64>(stored.users())) {
-        if (!updated.users().contains(member)) {
-            document.unassignedTaskFromUser(&stored, document.userForID(member));
-            outcome.removedMembers.append(member);
-        }
-    }
-    for (const quint64 member : updated.users()) {
-        ZeltoUser* user = document.userForID(member);
-        if (user && !stored.users().contains(member)) {
-            document.assignTaskToUser(&stored, user);
-            outcome.addedMembers.append(member);
-        }
-    }
-
-    for (const QString& name : QStringList(stored.documentsFile())) {
-        if (!updated.documentsFile().contains(name)) {
-            stored.removeDocumentFile(name);
-            outcome.droppedDocuments.append(name);
-        }
-    }
-    for (const QString& name : updated.documentsFile()) {
-        if (!stored.documentsFile().contains(name))
-            stored.addDocumentFile(name);
-    }
-
-    for (const QString& tag : QStringList(stored.tags())) {
-        if (!updated.tags().contains(tag))
-            document.untagTaskForTag(&stored, tag);
-    }
-    for (const QString& tag : updated.tags()) {
-        if (!stored.tags().contains(tag))
-            document.tagTaskWithTag(&stored, tag);
-    }
+    TaskRelationChanges changes = TaskRelationMerge::mergeRelations(document, stored, updated);
+    outcome.addedMembers = std::move(changes.addedMembers);
+    outcome.removedMembers = std::move(changes.removedMembers);
+    outcome.droppedDocuments = std::move(changes.droppedDocuments);
     return outcome;
 }
 
