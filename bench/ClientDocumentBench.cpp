@@ -83,14 +83,10 @@ QVariantMap loginReply(const ZeltoDocument& document)
     reply.insert(QStringLiteral("user"), account.toDictionnaryWithPassword(false));
     reply.insert(QStringLiteral("userID"), kOwnID);
     reply.insert(QStringLiteral("document"), document.toDictionnary());
+    // A few hundred bytes beside the 16 MiB document: its keys do not matter here.
     reply.insert(QStringLiteral("ftpInfo"),
                  QVariantMap{{QStringLiteral("enableDocumentFiles"), false},
-                             {QStringLiteral("useVUZOFtpServer"), true},
-                             {QStringLiteral("ftpServerAddress"), QStringLiteral("")},
-                             {QStringLiteral("ftpServerPort"), 0},
-                             {QStringLiteral("ftpServerLogin"), QStringLiteral("")},
-                             {QStringLiteral("ftpServerPassword"), QStringLiteral("")},
-                             {QStringLiteral("ftpServerRemoteDirectory"), QStringLiteral("")}});
+                             {QStringLiteral("useVUZOFtpServer"), true}});
     return reply;
 }
 

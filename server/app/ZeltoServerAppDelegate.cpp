@@ -27,10 +27,9 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     connect(ui.startButton, &QPushButton::clicked, this,
             &ZeltoServerAppDelegate::toggleServerStatus);
     connect(ui.portField, &QLineEdit::editingFinished, this, [this] {
-        if (m_window->ui().portField->text().toInt() != m_environment.settings->serverPort()) {
-            storeEditedPort();
+        // The restart stores the edited port before the server takes it.
+        if (m_window->ui().portField->text().toInt() != m_environment.settings->serverPort())
             changeServerPort();
-        }
     });
     connect(ui.resetAction, &QAction::triggered, this, &ZeltoServerAppDelegate::resetServer);
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
