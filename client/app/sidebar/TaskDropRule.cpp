@@ -1,0 +1,107 @@
+#include "TaskDropRule.h"
+
+#include "DictionaryValues.h"
+#include "PropertyListCoder.h"
+#include "ProtocolConstants.h"
+#include "ProtocolMessages.h"
+#include "SidebarItem.h"
+#include "TaskEditRule.h"
+#include "ZeltoDocument.h"
+
+using namespace DictionaryValues;
+
+TaskDropRule::TaskDropRule(ZeltoDocument& document, const TaskEditRule& rule)
+    : m_document(document), m_rule(rule)
+{}
+
+bool TaskDropRule::fitsTarget(const SidebarItem* target, const ZeltoDocument& document)
+{
+    if (!target || !target->isItem())
+        return false;
+    if (target->tag == SidebarItem::Categories)
+        return target->category && target->category != document.uncategorizedTasks();
+    return target->tag == SidebarItem::Team && target->member;
+}
+
+QVariantMap TaskDropRule::formAfterMove(const ZeltoTask& task, const SidebarItem& target) const
+{
+    QVariantMap form = task.toDictionnary();
+    if (target.category)
+        form.insert(QStringLiteral("categories"), QVariantList{target.category->ID()});
+    else
+        form.insert(QStringLiteral("users"), QVariantList{target.member->ID()});
+    return form;
+}
+
+ZeltoTask* TaskDropRule::movable(const QVariant& identifier, const SidebarItem& target) const
+{
+    ZeltoTask* task = isNumber(identifier) ? m_document.taskForID(toUInt64(identifier)) : nullptr;
+    if (!task || !m_rule.mayEdit(*task))
+        return nullptr;
+    // The server refuses a move between categories or members without the assignment right.
+    if (m_rule.refusal(kZDZeltoProtocol_UpdateTask, formAfterMove(*task, target)))
+        return nullptr;
+    return task;
+}
+
+bool TaskDropRule::validate(const Dragged& dragged, const SidebarItem* target) const
+{
+    if (!dragged || !fitsTarget(target, m_document))
+        return false;
+    const QList<quint64>& held =
+        target->category ? target->category->tasks() : target->member->tasks();
+    for (const QVariant& identifier : *dragged) {
+        const ZeltoTask* task = movable(identifier, *target);
+        if (!task || held.contains(task->ID()))
+            return false;
+    }
+    return true;
+}
+
+void TaskDropRule::move(ZeltoTask& task, const SidebarItem& target)
+{
+    if (target.category) {
+        const QList<quint64> categories = task.categories();
+        for (quint64 identifier : categories)
+            m_document.removeTaskFromCategory(&task, m_document.categoryForID(identifier));
+        m_document.addTaskToCategory(&task, target.category);
+        return;
+    }
+    const QList<quint64> members = task.users();
+    for (quint64 identifier : members)
+        m_document.unassignedTaskFromUser(&task, m_document.userForID(identifier));
+    m_document.assignTaskToUser(&task, target.member);
+}
+
+std::optional<QList<QVariantMap>> TaskDropRule::accept(const Dragged& dragged,
+                                                       const SidebarItem* target)
+{
+    if (!dragged || !fitsTarget(target, m_document))
+        return std::nullopt;
+    QList<QVariantMap> commands;
+    for (const QVariant& identifier : *dragged) {
+        ZeltoTask* task = movable(identifier, *target);
+        if (!task)
+            continue;
+        move(*task, *target);
+        commands.append(makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
+    }
+    return commands;
+}
+
+QByteArray TaskDropRule::encode(const QList<quint64>& identifiers)
+{
+    QVariantList values;
+    for (quint64 identifier : identifiers)
+        values.append(identifier);
+    return PropertyListCoder::serializeValueToXMLData(values).value_or(QByteArray());
+}
+
+TaskDropRule::Dragged TaskDropRule::decode(const QByteArray& bytes)
+{
+    const std::optional<QVariant> value =
+        PropertyListCoder::valueFromXMLData(bytes, PropertyListCoder::Limits{});
+    if (!value || value->typeId() != QMetaType::QVariantList)
+        return std::nullopt;
+    return value->toList();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <optional>
+
+class TaskEditRule;
+class ZeltoDocument;
+class ZeltoTask;
+struct SidebarItem;
+
+// Tasks dropped on a category or a member move there alone. The dragged identifiers are
+// resolved in the local copy and judged again: no lock, the edit rule, and the server's own
+// rule for moving tasks between categories or members (the assignment right), so that the
+// local copy never takes a move the server would refuse.
+class TaskDropRule
+{
+public:
+    // The document is changed by accept(); the rule judges against it as it stands.
+    TaskDropRule(ZeltoDocument& document, const TaskEditRule& rule);
+
+    // The pasteboard's value under the task type, or none when it has no such type.
+    using Dragged = std::optional<QVariantList>;
+
+    // "move" when true, "none" otherwise.
+    bool validate(const Dragged& dragged, const SidebarItem* target) const;
+
+    // Moves each task in pasteboard order, skipping one that no longer resolves, is locked or
+    // may not move, and gives the UpdateTask commands to send, one per moved task. None when
+    // the pasteboard or the target does not fit: nothing changed.
+    std::optional<QList<QVariantMap>> accept(const Dragged& dragged, const SidebarItem* target);
+
+    // The pasteboard's value as the drag source writes it and the drop reads it back: an XML
+    // property list of the identifiers, or none when the bytes hold no array.
+    static QByteArray encode(const QList<quint64>& identifiers);
+    static Dragged decode(const QByteArray& bytes);
+
+private:
+    static bool fitsTarget(const SidebarItem* target, const ZeltoDocument& document);
+    ZeltoTask* movable(const QVariant& identifier, const SidebarItem& target) const;
+    QVariantMap formAfterMove(const ZeltoTask& task, const SidebarItem& target) const;
+    void move(ZeltoTask& task, const SidebarItem& target);
+
+    ZeltoDocument& m_document;
+    const TaskEditRule& m_rule;
+};
+
+// The pasteboard type of tasks dragged from the task list.
+inline const QString kZeltoTaskDraggedType = QStringLiteral("ZeltoTaskDraggedType");
