@@ -21,7 +21,7 @@ bool TaskRowState::doneBoxClickSends(const ZeltoTask& task)
     return !TaskEditRule::isLocked(task);
 }
 
-TaskRowState TaskRowState::of(const ZeltoTask& task, const TaskEditRule& rule,
+TaskRowState TaskRowState::of(const ZeltoTask& task, const TaskEditRule& rule, const User& account,
                               const ZeltoDocument& document)
 {
     TaskRowState state;
@@ -30,7 +30,7 @@ TaskRowState TaskRowState::of(const ZeltoTask& task, const TaskEditRule& rule,
     state.doneBoxVisible = !rule.isForeign(task);
     state.attachmentIconShown = !task.documentsFile().isEmpty();
     state.commentCount = int(task.comments().size());
-    state.unreadComments = hasUnreadComments(task, rule.account(), document);
+    state.unreadComments = hasUnreadComments(task, account, document);
     state.commentImage =
         state.unreadComments ? QStringLiteral("bt-bubble_red") : QStringLiteral("bt-bubble_blue");
     return state;

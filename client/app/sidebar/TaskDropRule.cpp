@@ -1,7 +1,6 @@
 #include "TaskDropRule.h"
 
 #include "DictionaryValues.h"
-#include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "SidebarItem.h"
@@ -39,7 +38,7 @@ ZeltoTask* TaskDropRule::movable(const QVariant& identifier, const SidebarItem& 
     if (!task || !m_rule.mayEdit(*task))
         return nullptr;
     // The server refuses a move between categories or members without the assignment right.
-    if (m_rule.refusal(kZDZeltoProtocol_UpdateTask, formAfterMove(*task, target)))
+    if (!m_rule.serverAccepts(kZDZeltoProtocol_UpdateTask, formAfterMove(*task, target)))
         return nullptr;
     return task;
 }
@@ -87,21 +86,4 @@ std::optional<QList<QVariantMap>> TaskDropRule::accept(const Dragged& dragged,
         commands.append(makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
     }
     return commands;
-}
-
-QByteArray TaskDropRule::encode(const QList<quint64>& identifiers)
-{
-    QVariantList values;
-    for (quint64 identifier : identifiers)
-        values.append(identifier);
-    return PropertyListCoder::serializeValueToXMLData(values).value_or(QByteArray());
-}
-
-TaskDropRule::Dragged TaskDropRule::decode(const QByteArray& bytes)
-{
-    const std::optional<QVariant> value =
-        PropertyListCoder::valueFromXMLData(bytes, PropertyListCoder::Limits{});
-    if (!value || value->typeId() != QMetaType::QVariantList)
-        return std::nullopt;
-    return value->toList();
 }

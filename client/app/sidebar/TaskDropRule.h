@@ -32,11 +32,6 @@ public:
     // the pasteboard or the target does not fit: nothing changed.
     std::optional<QList<QVariantMap>> accept(const Dragged& dragged, const SidebarItem* target);
 
-    // The pasteboard's value as the drag source writes it and the drop reads it back: an XML
-    // property list of the identifiers, or none when the bytes hold no array.
-    static QByteArray encode(const QList<quint64>& identifiers);
-    static Dragged decode(const QByteArray& bytes);
-
 private:
     static bool fitsTarget(const SidebarItem* target, const ZeltoDocument& document);
     ZeltoTask* movable(const QVariant& identifier, const SidebarItem& target) const;
@@ -46,6 +41,3 @@ private:
     ZeltoDocument& m_document;
     const TaskEditRule& m_rule;
 };
-
-// The pasteboard type of tasks dragged from the task list.
-inline const QString kZeltoTaskDraggedType = QStringLiteral("ZeltoTaskDraggedType");

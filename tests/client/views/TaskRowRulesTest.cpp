@@ -44,6 +44,7 @@ TEST(StoredDocumentName, ShowsThePartAfterTheFirstUnderscoreAsAZippedFolderWould
 class TaskRowTest : public ::testing::Test
 {
 protected:
+    const QList<quint64> noLocks;
     ZeltoDocument document;
     ZeltoUser* me = addMember(document, "me@example.com", "Me");
     ZeltoUser* other = addMember(document, "other@example.com", "Other");
@@ -82,8 +83,8 @@ TEST_F(TaskRowTest, DoneBoxShowsWhereTheAccountMayChangeTheTask)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TaskEditRule rule(c.account, document);
-        EXPECT_EQ(TaskRowState::of(*c.task, rule, document).doneBoxVisible, c.visible);
+        const TaskEditRule rule(c.account, document, noLocks);
+        EXPECT_EQ(TaskRowState::of(*c.task, rule, c.account, document).doneBoxVisible, c.visible);
         EXPECT_EQ(rule.mayEdit(*c.task), c.mayEdit);
     }
     EXPECT_FALSE(TaskRowState::doneBoxClickSends(*lockedMine));
@@ -92,11 +93,12 @@ TEST_F(TaskRowTest, DoneBoxShowsWhereTheAccountMayChangeTheTask)
 
 TEST_F(TaskRowTest, DeleteNeedsTheRightOnTopOfTheEditRule)
 {
-    const TaskEditRule allowed(account("me@example.com"), document);
+    const User owner = account("me@example.com");
+    const TaskEditRule allowed(owner, document, noLocks);
     EXPECT_TRUE(allowed.mayDelete(*mine));
     EXPECT_FALSE(allowed.mayDelete(*lockedMine));
-    const TaskEditRule refused(
-        withRight(account("me@example.com"), kUserRightsCanDeleteTask, false), document);
+    const User withoutDelete = withRight(owner, kUserRightsCanDeleteTask, false);
+    const TaskEditRule refused(withoutDelete, document, noLocks);
     EXPECT_FALSE(refused.mayDelete(*mine));
 }
 
@@ -126,8 +128,8 @@ TEST_F(TaskRowTest, CommentBadgeIsRedWhileTheLastCommentIsUnread)
         User reader = account("me@example.com");
         if (c.readDate)
             reader.commentFlags().insert(task->ID(), *c.readDate);
-        const TaskEditRule rule(reader, document);
-        const TaskRowState state = TaskRowState::of(*task, rule, document);
+        const TaskEditRule rule(reader, document, noLocks);
+        const TaskRowState state = TaskRowState::of(*task, rule, reader, document);
         EXPECT_EQ(state.commentImage, QString(c.image));
         EXPECT_EQ(state.commentCount, c.comments);
     }
@@ -135,10 +137,11 @@ TEST_F(TaskRowTest, CommentBadgeIsRedWhileTheLastCommentIsUnread)
 
 TEST_F(TaskRowTest, AttachmentIconFollowsTheDocumentList)
 {
-    const TaskEditRule rule(account("me@example.com"), document);
-    EXPECT_FALSE(TaskRowState::of(*mine, rule, document).attachmentIconShown);
+    const User owner = account("me@example.com");
+    const TaskEditRule rule(owner, document, noLocks);
+    EXPECT_FALSE(TaskRowState::of(*mine, rule, owner, document).attachmentIconShown);
     mine->addDocumentFile("uuid_a.txt");
-    EXPECT_TRUE(TaskRowState::of(*mine, rule, document).attachmentIconShown);
+    EXPECT_TRUE(TaskRowState::of(*mine, rule, owner, document).attachmentIconShown);
 }
 
 } // namespace

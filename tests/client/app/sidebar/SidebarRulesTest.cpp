@@ -7,6 +7,7 @@
 #include "TaskDropRule.h"
 #include "TaskEditRule.h"
 #include "TaskListController.h"
+#include "TaskPasteboard.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -283,6 +284,7 @@ TEST_F(SidebarRulesTest, SelectionTable)
 class TaskDropTest : public SidebarRulesTest
 {
 protected:
+    const QList<quint64> noLocks;
     ZeltoCategory* home = addCategory(document, "Home");
     ZeltoCategory* garden = addCategory(document, "Garden");
     ZeltoTask* first = addTask(document, TaskSpec().title("first"), me, work);
@@ -329,11 +331,11 @@ TEST_F(TaskDropTest, ValidationRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TaskEditRule rule(c.account, document);
+        const TaskEditRule rule(c.account, document, noLocks);
         const TaskDropRule drop(document, rule);
         EXPECT_EQ(drop.validate(c.dragged, find(items, c.target)), c.accepted);
     }
-    const TaskEditRule rule(member, document);
+    const TaskEditRule rule(member, document, noLocks);
     EXPECT_FALSE(TaskDropRule(document, rule).validate(dragged({first}), nullptr))
         << "between rows";
 }
@@ -345,7 +347,7 @@ TEST_F(TaskDropTest, MovedTaskEndsInTheTargetAloneWithOneUpdatePerTask)
     ASSERT_EQ(first->categories().size(), 3);
     const QList<SidebarItem> items =
         SidebarItemList::build(&document, withRight(member, kUserRightsCanSeeOtherMember, true));
-    const TaskEditRule rule(member, document);
+    const TaskEditRule rule(member, document, noLocks);
     TaskDropRule drop(document, rule);
 
     const auto commands = drop.accept(dragged({first, second, locked}), find(items, "Garden"));
@@ -373,11 +375,11 @@ TEST_F(TaskDropTest, MovedTaskEndsInTheTargetAloneWithOneUpdatePerTask)
 TEST(TaskDropPasteboard, IdentifiersRoundTripAsAPropertyListArray)
 {
     const QList<quint64> identifiers{1, quint64(1) << 40, ~quint64(0)};
-    const TaskDropRule::Dragged back = TaskDropRule::decode(TaskDropRule::encode(identifiers));
+    const TaskDropRule::Dragged back = TaskPasteboard::decode(TaskPasteboard::encode(identifiers));
     ASSERT_TRUE(back);
     ASSERT_EQ(back->size(), 3);
     EXPECT_EQ(back->at(2).toULongLong(), ~quint64(0));
-    EXPECT_FALSE(TaskDropRule::decode("not a property list"));
+    EXPECT_FALSE(TaskPasteboard::decode("not a property list"));
 }
 
 } // namespace
