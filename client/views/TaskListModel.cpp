@@ -29,10 +29,6 @@ void TaskListModel::rebuild()
 {
     beginResetModel();
     m_rows = m_controller.displayedTasks();
-    // The member the rule found may have gone with the change that caused this rebuild.
-    m_rule.reset();
-    if (m_document && m_account)
-        m_rule = std::make_unique<TaskEditRule>(*m_account, *m_document, m_heldLocks);
     endResetModel();
 }
 
@@ -43,7 +39,7 @@ TaskListController::Row TaskListModel::rowAt(int row) const
 
 TaskRowState TaskListModel::stateOf(const ZeltoTask& task) const
 {
-    if (!m_rule || !m_document) {
+    if (!m_account || !m_document) {
         TaskRowState state;
         state.title = task.title();
         state.done = task.done();
@@ -51,7 +47,7 @@ TaskRowState TaskListModel::stateOf(const ZeltoTask& task) const
         state.commentImage = QStringLiteral("bt-bubble_blue");
         return state;
     }
-    return TaskRowState::of(task, *m_rule, *m_account, *m_document);
+    return TaskRowState::of(task, *m_account, *m_document);
 }
 
 void TaskListModel::taskDidUpdate(const ZeltoTask* task)

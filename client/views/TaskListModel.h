@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class TaskEditRule;
 class User;
 class ZeltoDocument;
 
@@ -32,7 +31,6 @@ public:
     // The document and account rows are shown for; none before login. Both must outlive the
     // model or be replaced first.
     void setContext(const ZeltoDocument* document, const User* account);
-    const TaskEditRule* editRule() const { return m_rule.get(); }
 
     TaskListController::Row rowAt(int row) const;
     TaskRowState stateOf(const ZeltoTask& task) const;
@@ -53,7 +51,4 @@ private:
     QList<TaskListController::Row> m_rows;
     const ZeltoDocument* m_document = nullptr;
     const User* m_account = nullptr;
-    // Rows show no lock of this client's own: its locks never reach its own copy.
-    const QList<quint64> m_heldLocks;
-    std::unique_ptr<TaskEditRule> m_rule;
 };

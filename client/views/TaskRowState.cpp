@@ -21,13 +21,13 @@ bool TaskRowState::doneBoxClickSends(const ZeltoTask& task)
     return !TaskEditRule::isLocked(task);
 }
 
-TaskRowState TaskRowState::of(const ZeltoTask& task, const TaskEditRule& rule, const User& account,
+TaskRowState TaskRowState::of(const ZeltoTask& task, const User& account,
                               const ZeltoDocument& document)
 {
     TaskRowState state;
     state.title = task.title();
     state.done = task.done();
-    state.doneBoxVisible = !rule.isForeign(task);
+    state.doneBoxVisible = !TaskEditRule::isForeign(task, account, document);
     state.attachmentIconShown = !task.documentsFile().isEmpty();
     state.commentCount = int(task.comments().size());
     state.unreadComments = hasUnreadComments(task, account, document);

@@ -2,7 +2,6 @@
 
 #include <QString>
 
-class TaskEditRule;
 class User;
 class ZeltoDocument;
 class ZeltoTask;
@@ -21,7 +20,7 @@ struct TaskRowState
     // "bt-bubble_red" while comments are unread, else "bt-bubble_blue".
     QString commentImage;
 
-    static TaskRowState of(const ZeltoTask& task, const TaskEditRule& rule, const User& account,
+    static TaskRowState of(const ZeltoTask& task, const User& account,
                            const ZeltoDocument& document);
 
     // The task has comments the account has not read: no read date for it, or its last

@@ -3,7 +3,6 @@
 #include "Localization.h"
 #include "SidebarTaskQuery.h"
 #include "TaskDropRule.h"
-#include "TaskEditRule.h"
 #include "TaskPasteboard.h"
 #include "User.h"
 #include "ZeltoDocument.h"
@@ -130,8 +129,8 @@ bool SidebarModel::canDropMimeData(const QMimeData* data, Qt::DropAction, int ro
     if (!m_document || !m_account)
         return false;
     const QList<quint64> locks = m_heldLocks ? m_heldLocks() : QList<quint64>();
-    const TaskEditRule rule(*m_account, *m_document, locks);
-    return TaskDropRule(*m_document, rule).validate(draggedOf(data), dropTarget(row, parent));
+    return TaskDropRule(*m_document, *m_account, locks)
+        .validate(draggedOf(data), dropTarget(row, parent));
 }
 
 bool SidebarModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, int,
@@ -140,8 +139,7 @@ bool SidebarModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, 
     if (!m_document || !m_account)
         return false;
     const QList<quint64> locks = m_heldLocks ? m_heldLocks() : QList<quint64>();
-    const TaskEditRule rule(*m_account, *m_document, locks);
-    TaskDropRule drop(*m_document, rule);
+    TaskDropRule drop(*m_document, *m_account, locks);
     const std::optional<QList<QVariantMap>> commands =
         drop.accept(draggedOf(data), dropTarget(row, parent));
     if (!commands)

@@ -1,16 +1,19 @@
 #include "TaskDropRule.h"
 
+#include "CommandRights.h"
 #include "DictionaryValues.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "SidebarItem.h"
 #include "TaskEditRule.h"
+#include "User.h"
 #include "ZeltoDocument.h"
 
 using namespace DictionaryValues;
 
-TaskDropRule::TaskDropRule(ZeltoDocument& document, const TaskEditRule& rule)
-    : m_document(document), m_rule(rule)
+TaskDropRule::TaskDropRule(ZeltoDocument& document, const User& account,
+                           const QList<quint64>& heldLocks)
+    : m_document(document), m_account(account), m_heldLocks(heldLocks)
 {}
 
 bool TaskDropRule::fitsTarget(const SidebarItem* target, const ZeltoDocument& document)
@@ -35,10 +38,12 @@ QVariantMap TaskDropRule::formAfterMove(const ZeltoTask& task, const SidebarItem
 ZeltoTask* TaskDropRule::movable(const QVariant& identifier, const SidebarItem& target) const
 {
     ZeltoTask* task = isNumber(identifier) ? m_document.taskForID(toUInt64(identifier)) : nullptr;
-    if (!task || !m_rule.mayEdit(*task))
+    if (!task || !TaskEditRule::mayEdit(*task, m_account, m_document))
         return nullptr;
     // The server refuses a move between categories or members without the assignment right.
-    if (!m_rule.serverAccepts(kZDZeltoProtocol_UpdateTask, formAfterMove(*task, target)))
+    const ZeltoUser* member = m_document.userForEmail(m_account.email());
+    const CommandRights rights(m_account, m_document, member ? member->ID() : 0, m_heldLocks);
+    if (rights.refusal(kZDZeltoProtocol_UpdateTask, formAfterMove(*task, target)))
         return nullptr;
     return task;
 }

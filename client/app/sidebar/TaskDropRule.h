@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class TaskEditRule;
+class User;
 class ZeltoDocument;
 class ZeltoTask;
 struct SidebarItem;
@@ -19,7 +19,9 @@ class TaskDropRule
 {
 public:
     // The document is changed by accept(); the rule judges against it as it stands.
-    TaskDropRule(ZeltoDocument& document, const TaskEditRule& rule);
+    // `heldLocks` are the tasks this client has locked; all are observed and must outlive
+    // the rule.
+    TaskDropRule(ZeltoDocument& document, const User& account, const QList<quint64>& heldLocks);
 
     // The pasteboard's value under the task type, or none when it has no such type.
     using Dragged = std::optional<QVariantList>;
@@ -39,5 +41,6 @@ private:
     void move(ZeltoTask& task, const SidebarItem& target);
 
     ZeltoDocument& m_document;
-    const TaskEditRule& m_rule;
+    const User& m_account;
+    const QList<quint64>& m_heldLocks;
 };

@@ -44,7 +44,6 @@ TEST(StoredDocumentName, ShowsThePartAfterTheFirstUnderscoreAsAZippedFolderWould
 class TaskRowTest : public ::testing::Test
 {
 protected:
-    const QList<quint64> noLocks;
     ZeltoDocument document;
     ZeltoUser* me = addMember(document, "me@example.com", "Me");
     ZeltoUser* other = addMember(document, "other@example.com", "Other");
@@ -83,9 +82,8 @@ TEST_F(TaskRowTest, DoneBoxShowsWhereTheAccountMayChangeTheTask)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TaskEditRule rule(c.account, document, noLocks);
-        EXPECT_EQ(TaskRowState::of(*c.task, rule, c.account, document).doneBoxVisible, c.visible);
-        EXPECT_EQ(rule.mayEdit(*c.task), c.mayEdit);
+        EXPECT_EQ(TaskRowState::of(*c.task, c.account, document).doneBoxVisible, c.visible);
+        EXPECT_EQ(TaskEditRule::mayEdit(*c.task, c.account, document), c.mayEdit);
     }
     EXPECT_FALSE(TaskRowState::doneBoxClickSends(*lockedMine));
     EXPECT_TRUE(TaskRowState::doneBoxClickSends(*mine));
@@ -94,12 +92,10 @@ TEST_F(TaskRowTest, DoneBoxShowsWhereTheAccountMayChangeTheTask)
 TEST_F(TaskRowTest, DeleteNeedsTheRightOnTopOfTheEditRule)
 {
     const User owner = account("me@example.com");
-    const TaskEditRule allowed(owner, document, noLocks);
-    EXPECT_TRUE(allowed.mayDelete(*mine));
-    EXPECT_FALSE(allowed.mayDelete(*lockedMine));
+    EXPECT_TRUE(TaskEditRule::mayDelete(*mine, owner, document));
+    EXPECT_FALSE(TaskEditRule::mayDelete(*lockedMine, owner, document));
     const User withoutDelete = withRight(owner, kUserRightsCanDeleteTask, false);
-    const TaskEditRule refused(withoutDelete, document, noLocks);
-    EXPECT_FALSE(refused.mayDelete(*mine));
+    EXPECT_FALSE(TaskEditRule::mayDelete(*mine, withoutDelete, document));
 }
 
 TEST_F(TaskRowTest, CommentBadgeIsRedWhileTheLastCommentIsUnread)
@@ -128,8 +124,7 @@ TEST_F(TaskRowTest, CommentBadgeIsRedWhileTheLastCommentIsUnread)
         User reader = account("me@example.com");
         if (c.readDate)
             reader.commentFlags().insert(task->ID(), *c.readDate);
-        const TaskEditRule rule(reader, document, noLocks);
-        const TaskRowState state = TaskRowState::of(*task, rule, reader, document);
+        const TaskRowState state = TaskRowState::of(*task, reader, document);
         EXPECT_EQ(state.commentImage, QString(c.image));
         EXPECT_EQ(state.commentCount, c.comments);
     }
@@ -138,10 +133,9 @@ TEST_F(TaskRowTest, CommentBadgeIsRedWhileTheLastCommentIsUnread)
 TEST_F(TaskRowTest, AttachmentIconFollowsTheDocumentList)
 {
     const User owner = account("me@example.com");
-    const TaskEditRule rule(owner, document, noLocks);
-    EXPECT_FALSE(TaskRowState::of(*mine, rule, owner, document).attachmentIconShown);
+    EXPECT_FALSE(TaskRowState::of(*mine, owner, document).attachmentIconShown);
     mine->addDocumentFile("uuid_a.txt");
-    EXPECT_TRUE(TaskRowState::of(*mine, rule, owner, document).attachmentIconShown);
+    EXPECT_TRUE(TaskRowState::of(*mine, owner, document).attachmentIconShown);
 }
 
 } // namespace

@@ -331,12 +331,10 @@ TEST_F(TaskDropTest, ValidationRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TaskEditRule rule(c.account, document, noLocks);
-        const TaskDropRule drop(document, rule);
+        const TaskDropRule drop(document, c.account, noLocks);
         EXPECT_EQ(drop.validate(c.dragged, find(items, c.target)), c.accepted);
     }
-    const TaskEditRule rule(member, document, noLocks);
-    EXPECT_FALSE(TaskDropRule(document, rule).validate(dragged({first}), nullptr))
+    EXPECT_FALSE(TaskDropRule(document, member, noLocks).validate(dragged({first}), nullptr))
         << "between rows";
 }
 
@@ -347,8 +345,7 @@ TEST_F(TaskDropTest, MovedTaskEndsInTheTargetAloneWithOneUpdatePerTask)
     ASSERT_EQ(first->categories().size(), 3);
     const QList<SidebarItem> items =
         SidebarItemList::build(&document, withRight(member, kUserRightsCanSeeOtherMember, true));
-    const TaskEditRule rule(member, document, noLocks);
-    TaskDropRule drop(document, rule);
+    TaskDropRule drop(document, member, noLocks);
 
     const auto commands = drop.accept(dragged({first, second, locked}), find(items, "Garden"));
     ASSERT_TRUE(commands);
