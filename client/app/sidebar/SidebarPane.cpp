@@ -70,9 +70,9 @@ SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidge
 
 SidebarPane::~SidebarPane() = default;
 
-void SidebarPane::setBadgeColors(const BadgeColorRule& rule)
+void SidebarPane::setBadgeColor(std::function<QColor(qint64 count)> color)
 {
-    m_delegate->setBadgeColors(rule);
+    m_delegate->setBadgeColor(std::move(color));
     m_view->viewport()->update();
 }
 

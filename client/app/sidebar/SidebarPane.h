@@ -1,11 +1,11 @@
 #pragma once
 
-#include "BadgeColorRule.h"
 #include "SidebarItem.h"
 #include "TaskCalendar.h"
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class SidebarHost;
@@ -44,7 +44,7 @@ public:
     ZeltoUser* sourceViewSelectedUser() const;
     const SidebarItem* selectedItem() const;
 
-    void setBadgeColors(const BadgeColorRule& rule);
+    void setBadgeColor(std::function<QColor(qint64 count)> color);
     void setShowOnlyMyTasks(bool onlyMine) { m_showOnlyMyTasks = onlyMine; }
     void setCalendar(const TaskCalendar& calendar);
 

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QPainter>
 
-SidebarRowDelegate::SidebarRowDelegate(QObject* parent) : QStyledItemDelegate(parent)
-{
-    m_colors.normalColor = QApplication::palette().color(QPalette::Highlight);
-}
+SidebarRowDelegate::SidebarRowDelegate(QObject* parent)
+    : QStyledItemDelegate(parent),
+      m_badgeColor([](qint64) { return QApplication::palette().color(QPalette::Highlight); })
+{}
 
 ZDSourceListCell SidebarRowDelegate::cellFor(const QModelIndex& index,
                                              const QStyleOptionViewItem& option) const
@@ -58,7 +58,7 @@ ZDSourceListCell SidebarRowDelegate::cellFor(const QModelIndex& index,
     cell.badgeCell().setStringValue(badge != 0 ? QString::number(badge) : QStringLiteral(""));
     cell.setDrawsBadge(badge != 0);
     if (badge != 0)
-        cell.badgeCell().setBackgroundColor(m_colors.color(badge));
+        cell.badgeCell().setBackgroundColor(m_badgeColor(badge));
     return cell;
 }
 
@@ -79,6 +79,6 @@ void SidebarRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize SidebarRowDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
-    const bool header = index.data(SidebarModel::KindRole).toInt() == SidebarItem::Header;
-    return QSize(option.rect.width(), header ? 26 : 26);
+    Q_UNUSED(index)
+    return QSize(option.rect.width(), 26);
 }

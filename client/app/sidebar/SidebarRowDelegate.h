@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BadgeColorRule.h"
-
 #include <QStyledItemDelegate>
+
+#include <functional>
 
 class ZDSourceListCell;
 struct SidebarItem;
@@ -16,8 +16,10 @@ class SidebarRowDelegate : public QStyledItemDelegate
 public:
     explicit SidebarRowDelegate(QObject* parent = nullptr);
 
-    void setBadgeColors(const BadgeColorRule& rule) { m_colors = rule; }
-    const BadgeColorRule& badgeColors() const { return m_colors; }
+    // The colour of a badge by its count (the settings' thresholds); the keyboard-focus colour
+    // for every count unless set.
+    using BadgeColor = std::function<QColor(qint64 count)>;
+    void setBadgeColor(BadgeColor color) { m_badgeColor = std::move(color); }
 
     // The cell as the row is drawn: text, fonts, margins, icon and badge.
     ZDSourceListCell cellFor(const QModelIndex& index, const QStyleOptionViewItem& option) const;
@@ -27,5 +29,5 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
-    BadgeColorRule m_colors;
+    BadgeColor m_badgeColor;
 };

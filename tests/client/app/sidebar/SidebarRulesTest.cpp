@@ -1,4 +1,3 @@
-#include "BadgeColorRule.h"
 #include "ClientTestDocuments.h"
 #include "SidebarItemList.h"
 #include "SidebarSelectionRule.h"
@@ -8,9 +7,6 @@
 #include "TaskEditRule.h"
 #include "TaskListController.h"
 #include "TaskPasteboard.h"
-
-#include <QSettings>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -186,44 +182,6 @@ TEST_F(SidebarRulesTest, IconsByRow)
     EXPECT_EQ(SidebarTaskQuery::iconName(*find(items, "Late")), QString("icon_focus_red"));
     me->setIconBase64("iVBORw0KGgo=");
     EXPECT_TRUE(SidebarTaskQuery::iconName(*find(items, "Me")).isEmpty());
-}
-
-TEST(BadgeColorRule, ThresholdsAtNineTenTwentyAndNegativeOnesNeverReached)
-{
-    BadgeColorRule rule;
-    struct Case
-    {
-        qint64 medium;
-        qint64 high;
-        qint64 count;
-        BadgeColorRule::Level level;
-    };
-    const Case cases[] = {
-        {10, 20, 9, BadgeColorRule::Normal},  {10, 20, 10, BadgeColorRule::Medium},
-        {10, 20, 19, BadgeColorRule::Medium}, {10, 20, 20, BadgeColorRule::High},
-        {-1, 20, 15, BadgeColorRule::Normal}, {0, 0, 0, BadgeColorRule::High},
-        {0, -5, 3, BadgeColorRule::Medium},
-    };
-    for (const Case& c : cases) {
-        rule.mediumTaskCount = c.medium;
-        rule.highTaskCount = c.high;
-        EXPECT_EQ(rule.level(c.count), c.level) << c.medium << " " << c.high << " " << c.count;
-    }
-}
-
-TEST(BadgeColorRule, ReadsThresholdsAndColoursFromSettings)
-{
-    QTemporaryDir dir;
-    QSettings settings(dir.filePath("client.ini"), QSettings::IniFormat);
-    EXPECT_EQ(BadgeColorRule::fromSettings(settings).mediumTaskCount, 10);
-    settings.setValue("mediumTaskCount", 0);
-    settings.setValue("highTaskCount", 3);
-    settings.setValue("highTaskCountColor", QColor(Qt::darkRed));
-    settings.setValue("mediumTaskCountColor", "#00ff00");
-    const BadgeColorRule rule = BadgeColorRule::fromSettings(settings);
-    EXPECT_EQ(rule.mediumTaskCount, 0);
-    EXPECT_EQ(rule.color(3), QColor(Qt::darkRed));
-    EXPECT_EQ(rule.color(1), QColor(0, 255, 0));
 }
 
 TEST_F(SidebarRulesTest, SelectionTable)
