@@ -30,7 +30,7 @@ QString dueText(const ZeltoTask& task)
     const QDateTime local = task.date().toLocalTime();
     QString text = locale.toString(local.date(), QLocale::ShortFormat);
     if (!task.noDueTime())
-        text += QLatin1Char(' ') + locale.toString(local.time(), QLocale::ShortFormat);
+        text += QLatin1Char(' ') + locale.toString(local.time(), QStringLiteral("HH:mm"));
     return text;
 }
 
