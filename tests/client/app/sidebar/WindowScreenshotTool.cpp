@@ -1,5 +1,5 @@
 // Not a test: draws a populated client window against a real server and saves its picture
-// (docs/make-client-screenshot.sh).
+// (docs/make-screenshot.sh).
 
 #include "ClientMainWindow.h"
 #include "PropertyListCoder.h"
