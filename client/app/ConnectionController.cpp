@@ -250,6 +250,7 @@ void ConnectionController::cleanUpInterface()
     m_with.serverSettings->close();
     m_with.host->sidebar().refreshOutlineViewItem();
     m_with.dashboard->setUnreadCount(0);
+    m_with.dashboard->setCounts(0, 0);
     m_with.dashboard->hideStatusField();
     m_with.dashboard->setConnectionState(localizedString(QStringLiteral("Not connected")));
 }

@@ -3,7 +3,7 @@
 #include "AlertPresenter.h"
 #include "ClientSettings.h"
 #include "DocumentUploader.h"
-#include "PasswordKeychain.h"
+#include "MemoryKeychain.h"
 #include "PlaceholderAreaFactory.h"
 #include "ServerFixture.h"
 #include "ZeltoClientAppDelegate.h"
@@ -28,19 +28,6 @@ public:
 
     bool answer = false;
     QList<QStringList> shown;
-};
-
-// A keychain in memory that answers from the event loop, as the real one does; or, when
-// `available` is off, one whose service is missing.
-class MemoryKeychain : public PasswordKeychain
-{
-public:
-    void readPassword(const QString& name) override;
-    void writePassword(const QString& name, const QString& password) override;
-
-    bool available = true;
-    QHash<QString, QString> entries;
-    int writes = 0;
 };
 
 // A real server (ServerFixture) and ZeltoClient's main controller with its own settings file,
