@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a keychain test binary on a private D-Bus session bus, in a home folder of its own, with
+# or without a Secret Service (an unlocked gnome-keyring-daemon) on that bus.
+#   run-with-keyring.sh --keyring|--no-keyring TEST-BINARY [ARGS...]
+# Exits 77 (skipped) when dbus-run-session or, for --keyring, gnome-keyring-daemon is missing.
+set -euo pipefail
+
+mode="$1"
+shift
+command -v dbus-run-session >/dev/null || { echo "SKIPPED: no dbus-run-session"; exit 77; }
+if [ "$mode" = --keyring ] && ! command -v gnome-keyring-daemon >/dev/null; then
+    echo "SKIPPED: no gnome-keyring-daemon"
+    exit 77
+fi
+
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+export HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config"
+export XDG_RUNTIME_DIR="$home/run" XDG_CURRENT_DESKTOP=GNOME ZELTO_KEYCHAIN_HOME="$home"
+mkdir -p "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset DISPLAY WAYLAND_DISPLAY GNOME_KEYRING_CONTROL
+
+# A session bus that starts no service on demand: what answers is what this script starts.
+config="$home/session.conf"
+cat >"$config" <<CONF
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$home</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+
+if [ "$mode" = --keyring ]; then
+    export ZELTO_KEYCHAIN_EXPECTED=1
+    # The daemon lives as long as the private bus: dbus-run-session ends both.
+    exec dbus-run-session --config-file="$config" -- bash -c '
+        printf "keyring-test" | gnome-keyring-daemon --unlock --components=secrets \
+            --daemonize >/dev/null
+        exec "$@"' inner "$@"
+fi
+export ZELTO_KEYCHAIN_EXPECTED=0
+exec dbus-run-session --config-file="$config" -- "$@"
