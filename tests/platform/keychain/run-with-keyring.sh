@@ -42,7 +42,15 @@ if [ "$mode" = --keyring ]; then
     exec dbus-run-session --config-file="$config" -- bash -c '
         printf "keyring-test" | gnome-keyring-daemon --unlock --components=secrets \
             --daemonize >/dev/null
-        exec "$@"' inner "$@"
+        # The daemon takes its name on the bus a moment after it forked.
+        for _ in $(seq 100); do
+            dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+                org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
+                grep -q "boolean true" && exec "$@"
+            sleep 0.1
+        done
+        echo "run-with-keyring: the keyring daemon did not come up" >&2
+        exit 1' inner "$@"
 fi
 export ZELTO_KEYCHAIN_EXPECTED=0
 exec dbus-run-session --config-file="$config" -- "$@"
