@@ -38,15 +38,19 @@ CONF
 
 if [ "$mode" = --keyring ]; then
     export ZELTO_KEYCHAIN_EXPECTED=1
-    # The daemon lives as long as the private bus: dbus-run-session ends both.
     exec dbus-run-session --config-file="$config" -- bash -c '
-        printf "keyring-test" | gnome-keyring-daemon --unlock --components=secrets \
-            --daemonize >/dev/null
-        # The daemon takes its name on the bus a moment after it forked.
+        printf "keyring-test" | gnome-keyring-daemon --foreground --unlock \
+            --components=secrets >/dev/null &
+        daemon=$!
+        trap "kill $daemon 2>/dev/null; wait $daemon 2>/dev/null" EXIT
+        # The daemon takes its name on the bus a moment after it started.
         for _ in $(seq 100); do
-            dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-                org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets 2>/dev/null |
-                grep -q "boolean true" && exec "$@"
+            if dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+                /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner \
+                string:org.freedesktop.secrets 2>/dev/null | grep -q "boolean true"; then
+                "$@"
+                exit
+            fi
             sleep 0.1
         done
         echo "run-with-keyring: the keyring daemon did not come up" >&2
