@@ -178,6 +178,7 @@ void ConnectionController::serviceDidConnectToServer(ClientService& service,
     const User& account = *service.user();
     m_sheet->close();
     m_with.layout->setListView(m_with.host->taskList());
+    m_with.layout->showSegmentImages(false);
     m_with.stopNetworkIndicator();
     m_with.toolbar->setConnected(true);
     m_with.toolbar->applyRights(&account);
