@@ -93,6 +93,26 @@ public:
     }
 };
 
+// What the program gives its delegate, with stand-ins for the panes, alerts and keychain.
+struct ClientParts
+{
+    ZeltoClientAppDelegate::Environment environment(ClientSettings& settings)
+    {
+        ZeltoClientAppDelegate::Environment made;
+        made.settings = &settings;
+        made.uploader = &uploader;
+        made.alerts = &alerts;
+        made.keychain = &keychain;
+        made.areas = &areas;
+        return made;
+    }
+
+    DocumentUploader uploader{HostedStorageAccount{}};
+    NoAlerts alerts;
+    NoKeychain keychain;
+    PlaceholderAreaFactory areas;
+};
+
 // Says on standard output when the window is first exposed, then quits.
 class ShownReporter : public QObject
 {
@@ -131,17 +151,8 @@ int launch(int argc, char** argv, bool bare)
     }
     QTemporaryDir dir;
     ClientSettings settings(dir.filePath(QStringLiteral("client.ini")));
-    DocumentUploader uploader{HostedStorageAccount{}};
-    NoAlerts alerts;
-    NoKeychain keychain;
-    PlaceholderAreaFactory areas;
-    ZeltoClientAppDelegate::Environment environment;
-    environment.settings = &settings;
-    environment.uploader = &uploader;
-    environment.alerts = &alerts;
-    environment.keychain = &keychain;
-    environment.areas = &areas;
-    ZeltoClientAppDelegate delegate(environment);
+    ClientParts parts;
+    ZeltoClientAppDelegate delegate(parts.environment(settings));
     delegate.applicationDidFinishLaunching();
     return application.exec();
 }
@@ -267,17 +278,8 @@ int main(int argc, char** argv)
     settings.setValue(QStringLiteral("serverIPAddress"), QStringLiteral("127.0.0.1"));
     settings.setValue(QStringLiteral("serverIPPort"), QString::number(port));
     settings.setValue(QStringLiteral("userEmail"), member.email());
-    DocumentUploader uploader{HostedStorageAccount{}};
-    NoAlerts alerts;
-    NoKeychain keychain;
-    PlaceholderAreaFactory areas;
-    ZeltoClientAppDelegate::Environment environment;
-    environment.settings = &settings;
-    environment.uploader = &uploader;
-    environment.alerts = &alerts;
-    environment.keychain = &keychain;
-    environment.areas = &areas;
-    ZeltoClientAppDelegate delegate(environment);
+    ClientParts parts;
+    ZeltoClientAppDelegate delegate(parts.environment(settings));
     delegate.applicationDidFinishLaunching();
     spinUntil([&] {
         return delegate.window().windowHandle() && delegate.window().windowHandle()->isExposed();
@@ -306,7 +308,7 @@ int main(int argc, char** argv)
     std::vector<double> headlessMillis;
     for (int run = 0; run < kLoginRuns && !failed; ++run) {
         LoginDone outcome;
-        ClientService service(QStringLiteral("127.0.0.1"), port, uploader);
+        ClientService service(QStringLiteral("127.0.0.1"), port, parts.uploader);
         service.setDelegate(&outcome);
         service.setEmail(member.email());
         service.setPassword(kPassword);

@@ -1,6 +1,6 @@
 // Draws ZeltoClient's window logged in to a real server on this machine, and saves it as a
 // PNG: the picture in docs/. Run it on a real display or under Xvfb
-// (docs/make-client-screenshot.sh).
+// (docs/make-screenshot.sh).
 
 #include "AlertPresenter.h"
 #include "ClientMainWindow.h"

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
+#include "OtherVersionPeer.h"
 #include "PropertyListCoder.h"
 #include "RecordingServiceDelegate.h"
 #include "ServerFixture.h"
@@ -26,27 +27,6 @@ QString commandEvent(const QString& name)
 {
     return QStringLiteral("command:") + name;
 }
-
-// A peer that answers every request the way a server of another version does.
-class OtherVersionPeer : public MessageListener
-{
-public:
-    OtherVersionPeer()
-    {
-        open(0, QHostAddress::LocalHost);
-        connect(this, &MessageListener::accepted, this, [](MessageConnection* connection) {
-            connect(connection, &MessageConnection::receivedRequest, connection,
-                    [connection](const ReceivedRequest& request) {
-                        const QByteArray body = PropertyListCoder::serializeToXMLData(
-                                                    makeErrorReply(kZDProtocolVersionError))
-                                                    .value();
-                        connection->respond(request.number, body,
-                                            QStringLiteral("application/xml"));
-                        connection->close();
-                    });
-        });
-    }
-};
 
 } // namespace
 

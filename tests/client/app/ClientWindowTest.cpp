@@ -14,6 +14,7 @@
 #include "Localization.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
+#include "OtherVersionPeer.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
@@ -37,27 +38,6 @@ namespace {
 const QString kAnnPassword = QStringLiteral("ann-pw");
 const QString kBobPassword = QStringLiteral("bob-pw");
 const QString kCantConnect = QStringLiteral("Can't connect to server");
-
-// A peer that answers every request the way a server of another version does, then closes.
-class OtherVersionPeer : public MessageListener
-{
-public:
-    OtherVersionPeer()
-    {
-        open(0, QHostAddress::LocalHost);
-        connect(this, &MessageListener::accepted, this, [](MessageConnection* connection) {
-            connect(connection, &MessageConnection::receivedRequest, connection,
-                    [connection](const ReceivedRequest& request) {
-                        const QByteArray body = PropertyListCoder::serializeToXMLData(
-                                                    makeErrorReply(kZDProtocolVersionError))
-                                                    .value();
-                        connection->respond(request.number, body,
-                                            QStringLiteral("application/xml"));
-                        connection->close();
-                    });
-        });
-    }
-};
 
 quint16 closedPort()
 {
