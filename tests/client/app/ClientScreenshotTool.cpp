@@ -93,10 +93,12 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.1"));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [SHEET.png]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
+    // Also the connect sheet as it opens at a later launch, before the login.
+    const QString sheetOutput = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir dir;
     ServerSettings serverSettings(dir.filePath(QStringLiteral("server.ini")));
     UserManager accounts(dir.filePath(QStringLiteral("users.xml")),
@@ -134,6 +136,12 @@ int main(int argc, char* argv[])
     delegate.window().resize(1180, 640);
     delegate.applicationDidFinishLaunching();
     delegate.connection().connectSheet().ui().passwordField->setText(QStringLiteral("secret"));
+    if (!sheetOutput.isEmpty()) {
+        QDeadlineTimer shown(3000);
+        while (!shown.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        delegate.connection().connectSheet().grab().save(sheetOutput);
+    }
     delegate.connection().connectToServer();
 
     int status = 1;
