@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -190,6 +191,19 @@ TEST_F(ClientStartupTest, TheSwitchShowsTheCalendarsWeekOrTheList)
     EXPECT_FALSE(client->isCalendarShown());
     EXPECT_TRUE(client->window().listSegment().isChecked());
     EXPECT_TRUE(client->taskSelectionIndexSet().isEmpty());
+}
+
+TEST_F(ClientStartupTest, ClosingTheWindowQuits)
+{
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    QTimer::singleShot(0, &client->window(), [&] { client->window().close(); });
+    // Bounded: a window that does not quit ends the loop with another code.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 // Every control can be found and named by assistive tools, every field is labelled, every
