@@ -8,6 +8,20 @@
 
 #include <algorithm>
 
+namespace {
+
+// Every download of the program, whatever its manager, on one thread: one connection at a
+// time to the storage, in the order the downloads were asked for.
+QThreadPool& downloadQueue()
+{
+    static QThreadPool queue;
+    static std::once_flag ready;
+    std::call_once(ready, [] { queue.setMaxThreadCount(1); });
+    return queue;
+}
+
+} // namespace
+
 RemoteFileManager::RemoteFileManager(const RemoteFileOptions& options) : m_options(options)
 {
     // Once per process, before any worker makes a handle.
@@ -29,6 +43,9 @@ RemoteFileManager::~RemoteFileManager()
     }
     // Queued transfers still run, see that they are cancelled and complete at once.
     m_pool.waitForDone();
+    // Downloads of other managers ahead in the queue end first.
+    std::unique_lock lock(m_mutex);
+    m_downloadsDone.wait(lock, [this] { return m_downloadsRunning == 0; });
 }
 
 void RemoteFileManager::setDelegate(RemoteFileDelegate* delegate)
@@ -77,6 +94,27 @@ std::shared_ptr<RemoteTransfer> RemoteFileManager::testConnection(const QUrl& fo
     return start(std::move(request));
 }
 
+std::shared_ptr<RemoteTransfer>
+RemoteFileManager::downloadFile(const QUrl& url, const QString& localPath, int idleTimeoutSeconds,
+                                Progress progress, Completion completion)
+{
+    TransferRequest request;
+    request.operation = TransferRequest::Operation::Download;
+    request.url = url;
+    request.localPath = localPath;
+    request.idleTimeoutSeconds = idleTimeoutSeconds;
+    request.progress = std::move(progress);
+    request.completion = std::move(completion);
+    return start(std::move(request));
+}
+
+void RemoteFileManager::downloadEnded()
+{
+    std::lock_guard lock(m_mutex);
+    --m_downloadsRunning;
+    m_downloadsDone.notify_all();
+}
+
 std::shared_ptr<RemoteTransfer> RemoteFileManager::start(TransferRequest request)
 {
     auto transfer = std::make_shared<RemoteTransfer>();
@@ -86,7 +124,19 @@ std::shared_ptr<RemoteTransfer> RemoteFileManager::start(TransferRequest request
                       [](const std::weak_ptr<RemoteTransfer>& weak) { return weak.expired(); });
         m_transfers.push_back(transfer);
     }
+    const bool download = request.operation == TransferRequest::Operation::Download;
     auto job = std::make_shared<TransferJob>(this, std::move(request), transfer);
-    m_pool.start([job] { job->run(); });
+    if (!download) {
+        m_pool.start([job] { job->run(); });
+        return transfer;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_downloadsRunning;
+    }
+    downloadQueue().start([this, job] {
+        job->run();
+        downloadEnded();
+    });
     return transfer;
 }
