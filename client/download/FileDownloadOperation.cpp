@@ -30,10 +30,17 @@ std::shared_ptr<FileDownloadOperation> FileDownloadOperation::downloadContentsFr
     Completion completion)
 {
     requireParameter(!destination.isEmpty(), "localDestinationURL");
-    requireParameter(!remote.isEmpty(), "url");
     std::shared_ptr<FileDownloadOperation> operation(
         new FileDownloadOperation(manager, remote, destination, withIntermediateDirectories,
                                   openingPermissions, std::move(progress), std::move(completion)));
+    if (remote.isEmpty()) {
+        // The storage settings give no URL for a stored name a peer made unsafe: a failure
+        // for the user, not a fault of the program.
+        operation->completeWithError(
+            TransferError::make(TransferError::Kind::BadUrl,
+                                QStringLiteral("The document has no valid address."), remote));
+        return operation;
+    }
     operation->m_queue.post([operation] { operation->startHandler(); });
     return operation;
 }

@@ -33,7 +33,8 @@ public:
     using Completion = RemoteFileManager::Completion;
 
     // The download entry. remote: a stored document's URL (ftp, ftps, ftpes, sftp, scp,
-    // http, https) or a file URL; destination: a local path. withIntermediateDirectories
+    // http, https) or a file URL (an empty one, as the storage settings give for an unsafe
+    // stored name, fails with BadUrl); destination: a local path. withIntermediateDirectories
     // makes the missing folders above the destination. openingPermissions: the mode of a
     // local copy's file (0: the default); other schemes ignore it. Progress: (bytes of this
     // piece, bytes so far, total or -1); FTP gives -1, SFTP and SCP report none.

@@ -305,7 +305,10 @@ TransferJob::Attempt TransferJob::outcome(const CurlSession::Result& result)
             return error(Kind::HostKeyRefused, result.errorText, code);
         return error(Kind::CertificateUntrusted, result.errorText, code);
     case CURLE_REMOTE_FILE_NOT_FOUND:
-        return error(Kind::NotFound, result.errorText, code);
+        // What a download asked for is not there; for the others the folder may be missing.
+        if (m_request.operation == TransferRequest::Operation::Download)
+            return error(Kind::NotFound, result.errorText, code);
+        return error(Kind::Failed, result.errorText, code);
     case CURLE_WRITE_ERROR:
         if (m_writeErrno != 0) {
             TransferError failed =

@@ -54,6 +54,8 @@ TEST_F(ManagerTest, RefusesWhatItCannotTransferWithoutAskingOrConnecting)
         {"file upload", 0, "file:///tmp/x", {}, TransferError::Kind::UnsupportedScheme},
         {"gopher remove", 1, "gopher://127.0.0.1:70/x", {}, TransferError::Kind::UnsupportedScheme},
         {"scp test", 2, "scp://127.0.0.1/x/", {}, TransferError::Kind::UnsupportedScheme},
+        {"scp remove", 1, "scp://127.0.0.1/x", {}, TransferError::Kind::UnsupportedScheme},
+        {"file remove", 1, "FILE:///tmp/x", {}, TransferError::Kind::UnsupportedScheme},
         {"no host", 1, "ftp:///folder/x", {}, TransferError::Kind::BadUrl},
         {"upload to a folder", 0, "ftp://127.0.0.1:9/folder/", {}, TransferError::Kind::BadUrl},
         {"line break in a name",
