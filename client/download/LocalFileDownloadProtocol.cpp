@@ -12,7 +12,7 @@
 namespace {
 
 constexpr int kDefaultPermissions = 0744;
-constexpr size_t kChunk = 4096;
+constexpr size_t kChunk = 64 * 1024;
 
 // Closes a descriptor when the copy ends, however it ends.
 class Descriptor

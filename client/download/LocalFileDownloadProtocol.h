@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-// Copies the file of a file URL into the temporary file, 4096 bytes at a time, on a queue of
+// Copies the file of a file URL into the temporary file, 64 KiB at a time, on a queue of
 // its own. Reports no progress and no transcript.
 class LocalFileDownloadProtocol : public DownloadProtocol
 {
