@@ -562,7 +562,8 @@ TransferJob::ask(const std::shared_ptr<AuthenticationChallenge>& challenge)
         challenge->continueWithoutCredential();
     else
         challenge->cancel();
-    const AuthenticationChallenge::Answer answer = challenge->waitForAnswer();
+    const AuthenticationChallenge::Answer answer =
+        challenge->waitForAnswer(m_options.questionTimeoutMs);
     m_transfer->endWaiting();
     return answer;
 }

@@ -120,6 +120,21 @@ TEST_F(ManagerTest, CancellingAnswersThePendingChallenge)
     EXPECT_FALSE(challenge->useCredential({"late", "answer"})) << "later answers are ignored";
 }
 
+TEST_F(ManagerTest, AQuestionNobodyAnswersEndsAsCancelled)
+{
+    RecordingDelegate delegate; // never answers
+    RemoteFileOptions options = testOptions(dir);
+    options.questionTimeoutMs = 50;
+    RemoteFileManager manager(options);
+    manager.setDelegate(&delegate);
+    TransferProbe probe;
+    manager.removeItem(kUnreachable, probe.completion());
+    ASSERT_TRUE(probe.wait());
+    EXPECT_EQ(probe.kind(), TransferError::Kind::Cancelled);
+    ASSERT_EQ(delegate.challenges().size(), 1);
+    EXPECT_EQ(delegate.challenges().first()->answer(), AuthenticationChallenge::Answer::Cancel);
+}
+
 TEST_F(ManagerTest, DestroyingWithAPendingChallengeCompletesEveryTransferFirst)
 {
     RecordingDelegate delegate; // never answers
