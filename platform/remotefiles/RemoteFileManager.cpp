@@ -43,7 +43,21 @@ RemoteFileManager::~RemoteFileManager()
     }
     // Queued transfers still run, see that they are cancelled and complete at once.
     m_pool.waitForDone();
-    // Downloads of other managers ahead in the queue end first.
+    // Downloads still queued behind other managers' are taken out and end here, cancelled,
+    // rather than wait for those (whose questions this thread may be the one to answer).
+    std::vector<QRunnable*> taken;
+    {
+        std::lock_guard lock(m_mutex);
+        for (QRunnable* queued : m_queuedDownloads) {
+            if (downloadQueue().tryTake(queued))
+                taken.push_back(queued);
+        }
+        m_queuedDownloads.clear();
+    }
+    for (QRunnable* queued : taken) {
+        queued->run();
+        delete queued;
+    }
     std::unique_lock lock(m_mutex);
     m_downloadsDone.wait(lock, [this] { return m_downloadsRunning == 0; });
 }
@@ -108,6 +122,12 @@ RemoteFileManager::downloadFile(const QUrl& url, const QString& localPath, int i
     return start(std::move(request));
 }
 
+void RemoteFileManager::downloadStarted(QRunnable* runnable)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase(m_queuedDownloads, runnable);
+}
+
 void RemoteFileManager::downloadEnded()
 {
     std::lock_guard lock(m_mutex);
@@ -130,13 +150,17 @@ std::shared_ptr<RemoteTransfer> RemoteFileManager::start(TransferRequest request
         m_pool.start([job] { job->run(); });
         return transfer;
     }
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_downloadsRunning;
-    }
-    downloadQueue().start([this, job] {
+    // The runnable knows itself, to leave the list of queued ones when it starts.
+    auto self = std::make_shared<QRunnable*>(nullptr);
+    QRunnable* runnable = QRunnable::create([this, job, self] {
+        downloadStarted(*self);
         job->run();
         downloadEnded();
     });
+    *self = runnable;
+    std::lock_guard lock(m_mutex);
+    ++m_downloadsRunning;
+    m_queuedDownloads.push_back(runnable);
+    downloadQueue().start(runnable);
     return transfer;
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QRunnable;
 class RemoteFileDelegate;
 struct TransferRequest;
 
@@ -76,6 +77,7 @@ public:
 
 private:
     std::shared_ptr<RemoteTransfer> start(TransferRequest request);
+    void downloadStarted(QRunnable* runnable);
     void downloadEnded();
 
     RemoteFileOptions m_options;
@@ -83,6 +85,7 @@ private:
     std::mutex m_mutex;
     std::vector<std::weak_ptr<RemoteTransfer>> m_transfers;
     std::condition_variable m_downloadsDone;
-    int m_downloadsRunning = 0; // queued or running on the shared download thread
+    int m_downloadsRunning = 0;                // queued or running on the shared download thread
+    std::vector<QRunnable*> m_queuedDownloads; // not started yet, owned by the queue
     QThreadPool m_pool;
 };

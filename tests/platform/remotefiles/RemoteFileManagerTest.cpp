@@ -156,6 +156,34 @@ TEST_F(ManagerTest, DestroyingWithAPendingChallengeCompletesEveryTransferFirst)
     EXPECT_EQ(delegate.challenges().size(), 1) << "the queued one asked nothing";
 }
 
+TEST_F(ManagerTest, DownloadsOfAllManagersTakeTurnsAndAQueuedOneEndsWithItsManager)
+{
+    RecordingDelegate holding; // never answers: the first download holds the queue
+    RemoteFileManager first(testOptions(dir));
+    first.setDelegate(&holding);
+    TransferProbe held;
+    auto transfer = first.downloadFile(kUnreachable, dir.filePath(QStringLiteral("a.bin")), 0, {},
+                                       held.completion());
+    TransferProbe queued;
+    RecordingDelegate waiting;
+    {
+        RemoteFileManager second(testOptions(dir));
+        second.setDelegate(&waiting);
+        second.downloadFile(kUnreachable, dir.filePath(QStringLiteral("b.bin")), 0, {},
+                            queued.completion());
+        ASSERT_FALSE(held.wait(300));
+        ASSERT_EQ(holding.challenges().size(), 1);
+        EXPECT_TRUE(waiting.challenges().isEmpty()) << "the second waits for the first";
+    }
+    EXPECT_EQ(queued.completions(), 1) << "before its manager's destructor returned";
+    EXPECT_EQ(queued.kind(), TransferError::Kind::Cancelled);
+    EXPECT_TRUE(waiting.challenges().isEmpty());
+    EXPECT_EQ(held.completions(), 0);
+    transfer->cancel();
+    ASSERT_TRUE(held.wait());
+    EXPECT_EQ(held.kind(), TransferError::Kind::Cancelled);
+}
+
 TEST_F(ManagerTest, WithoutADelegateLoginsGoOnWithoutCredential)
 {
     RemoteFileManager manager(testOptions(dir));
