@@ -1,11 +1,19 @@
 #include "HostKeyDialog.h"
+#include "HostKeyQuestion.h"
+
+#include "EventLoopWait.h"
+
+#include <QApplication>
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 // The host-key question as the user sees it.
 
@@ -83,5 +91,44 @@ TEST(HostKeyDialog, OffersWhatThePolicyAllowsAndReturnsTheChoice)
         EXPECT_EQ(dialog.choice(), c.choice);
         EXPECT_EQ(dialog.result(),
                   c.choice == Choice::Refuse ? QDialog::Rejected : QDialog::Accepted);
+    }
+}
+
+TEST(HostKeyQuestion, AsksOnTheMainThreadWhicheverThreadTheQuestionComesFrom)
+{
+    const struct
+    {
+        HostKey::Match match;
+        const char* button;
+        AuthenticationChallenge::Answer answer;
+    } cases[] = {
+        {HostKey::Match::Missing, "trustAlwaysButton",
+         AuthenticationChallenge::Answer::TrustPermanently},
+        {HostKey::Match::Mismatch, "trustOnceButton",
+         AuthenticationChallenge::Answer::TrustForThisConnection},
+        {HostKey::Match::Mismatch, "refuseButton", AuthenticationChallenge::Answer::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const auto challenge = AuthenticationChallenge::makeHostKey(
+            {QStringLiteral("127.0.0.1"), 2222, QStringLiteral("ssh"), {}}, keyOf(c.match));
+        QString shownHost;
+        QTimer user; // answers the dialog once it is up
+        user.setInterval(10);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<HostKeyDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            user.stop();
+            shownHost = dialog->findChild<QLineEdit*>(QStringLiteral("hostField"))->text();
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QString::fromLatin1(c.button)),
+                              Qt::LeftButton);
+        });
+        user.start();
+        std::thread transfer([&] { HostKeyQuestion::asker(nullptr)(challenge); });
+        transfer.join();
+        ASSERT_TRUE(waitUntil([&] { return challenge->isAnswered(); }));
+        EXPECT_EQ(challenge->answer(), c.answer);
+        EXPECT_EQ(shownHost, QStringLiteral("127.0.0.1:2222"));
     }
 }
