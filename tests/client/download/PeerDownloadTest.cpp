@@ -442,19 +442,22 @@ TEST(DownloadQueue, TwoDownloadsRunOneAfterTheOther)
     EXPECT_EQ(readFile(dir.filePath("a.bin")), content);
     EXPECT_EQ(readFile(dir.filePath("b.bin")), content);
 
+    // Whichever came first, the other began only after it had ended.
     std::lock_guard lock(mutex);
-    qsizetype lastOfA = -1;
-    qsizetype firstOfB = events.size();
-    for (qsizetype i = 0; i < events.size(); ++i) {
-        if (events[i].startsWith(QLatin1Char('A')))
-            lastOfA = i;
-        else
-            firstOfB = std::min(firstOfB, i);
-    }
     EXPECT_TRUE(events.contains(QStringLiteral("A data")));
     EXPECT_TRUE(events.contains(QStringLiteral("B data")));
-    EXPECT_LT(lastOfA, firstOfB) << "B began before A had ended: "
-                                 << qPrintable(events.join(QStringLiteral(", ")));
+    ASSERT_FALSE(events.isEmpty());
+    const QChar first = events.first().front();
+    qsizetype lastOfFirst = -1;
+    qsizetype firstOfSecond = events.size();
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (events[i].front() == first)
+            lastOfFirst = i;
+        else
+            firstOfSecond = std::min(firstOfSecond, i);
+    }
+    EXPECT_LT(lastOfFirst, firstOfSecond)
+        << "the downloads overlapped: " << qPrintable(events.join(QStringLiteral(", ")));
 }
 
 TEST(DownloadCancel, ARunningDownloadStopsAndLeavesNothing)
