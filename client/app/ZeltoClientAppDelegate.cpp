@@ -3,9 +3,9 @@
 #include "AboutWindow.h"
 #include "AlertPresenter.h"
 #include "CalendarArea.h"
-#include "ClientService.h"
 #include "ClientAreaFactory.h"
 #include "ClientMainWindow.h"
+#include "ClientService.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "ConnectionController.h"
@@ -79,6 +79,7 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     };
     m_connection = std::make_unique<ConnectionController>(std::move(with));
     connectActions();
+    stopNetworkIndicator();
 }
 
 ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
@@ -86,6 +87,10 @@ ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
     // The panes go before the window that holds them, and the service before its delegate.
     m_connection.reset();
     m_session->setClientService(nullptr);
+    // Panes unregister from the received-command dispatcher as they go: they go while it lives.
+    m_sidebar.reset();
+    m_taskList.reset();
+    m_calendar.reset();
 }
 
 void ZeltoClientAppDelegate::connectActions()
@@ -237,11 +242,13 @@ void ZeltoClientAppDelegate::revalidateToolbarSoon()
 void ZeltoClientAppDelegate::startNetworkIndicator()
 {
     m_window->networkIndicator().setRange(0, 0);
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(true);
 }
 
 void ZeltoClientAppDelegate::stopNetworkIndicator()
 {
     m_window->networkIndicator().setRange(0, 1);
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(false);
 }
 
 void ZeltoClientAppDelegate::setDashboardCounts(qint64 open, qint64 done)
