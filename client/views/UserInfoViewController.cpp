@@ -109,6 +109,12 @@ void UserInfoViewController::setCanHide(bool canHide)
         hide();
 }
 
+void UserInfoViewController::setPointerPosition(std::function<QPoint()> position)
+{
+    m_pointer = position;
+    m_view->setPointerPosition(std::move(position));
+}
+
 void UserInfoViewController::mouseEntered()
 {
     m_mouseInside = true;

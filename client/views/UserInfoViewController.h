@@ -53,7 +53,7 @@ public:
     static QUrl mailtoUrl(const QString& email);
 
     // For tests: where the pointer is (the cursor by default) and how a URL is opened.
-    void setPointerPosition(std::function<QPoint()> position) { m_pointer = std::move(position); }
+    void setPointerPosition(std::function<QPoint()> position);
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_opener = std::move(opener); }
 
 private:

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST_F(MemberCardTest, AllowingHidingKeepsACardUnderThePointerUntilItLeaves)
     pointer = card.containerWindow()->frameGeometry().center();
     card.setCanHide(true);
     EXPECT_TRUE(card.isVisible());
+    pointer = QPoint(-100, -100);
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(card.view(), &leave);
     EXPECT_FALSE(card.isVisible());
@@ -68,6 +70,28 @@ TEST_F(MemberCardTest, AllowingHidingKeepsACardUnderThePointerUntilItLeaves)
     card.showAtPoint({10, 10}, &window);
     pointer = QPoint(-100, -100);
     card.setCanHide(true);
+    EXPECT_FALSE(card.isVisible());
+}
+
+TEST_F(MemberCardTest, LeavingTowardsTheArrowKeepsTheCardUntilTheTrackingAreaIsLeft)
+{
+    card.setRepresentedUser(zoe);
+    card.showAtPoint({10, 10}, &window);
+    pointer = card.containerWindow()->frameGeometry().center();
+    card.setCanHide(true);
+    ASSERT_TRUE(card.isVisible());
+
+    // Out of the card's left edge, over the arrow: still inside.
+    const QRect view(card.view()->mapToGlobal(QPoint(0, 0)), card.view()->size());
+    pointer = QPoint(view.left() - 10, view.center().y());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(card.view(), &leave);
+    EXPECT_TRUE(card.isVisible());
+    // Further left: out.
+    pointer = QPoint(view.left() - 30, view.center().y());
+    QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), QPointF(pointer), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(card.containerWindow(), &move);
     EXPECT_FALSE(card.isVisible());
 }
 
