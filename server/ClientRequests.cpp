@@ -236,8 +236,7 @@ bool ClientRequests::bodyWithinBounds(const ReceivedRequest& request)
             QStringLiteral("its body nests deeper than %1").arg(StoredValueBounds::kMaxBodyDepth);
     } else if (decoded.dictionary && !m_server.admitsGrowth(StoredValueBounds::growthBound(
                                          request.body.size(), QVariant(m_body)))) {
-        breach = QStringLiteral("the server's data would grow past %1 bytes")
-                     .arg(StoredValueBounds::kMaxStoredBytes);
+        breach = QStringLiteral("the server's data could grow past its bound");
     } else {
         return true;
     }

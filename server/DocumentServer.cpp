@@ -167,10 +167,11 @@ qint64 DocumentServer::measureStoredBytes()
 
 bool DocumentServer::admitsGrowth(qint64 growth)
 {
+    const qint64 limit = m_setup.maxStoredBytes;
     if (m_measuredStoredBytes < 0 ||
-        !StoredValueBounds::admits(m_measuredStoredBytes + m_growthSinceMeasure, growth)) {
+        !StoredValueBounds::admits(m_measuredStoredBytes + m_growthSinceMeasure, growth, limit)) {
         // The estimate only grows: measured afresh, deletions and replaced values count.
-        if (!StoredValueBounds::admits(measureStoredBytes(), growth))
+        if (!StoredValueBounds::admits(measureStoredBytes(), growth, limit))
             return false;
     }
     m_growthSinceMeasure += growth;

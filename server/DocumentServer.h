@@ -50,6 +50,8 @@ struct DocumentServerSetup
     TransportLimits transportLimits;
     int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
     ConnectionBudget budget;
+    // What the stored data may grow to (StoredValueBounds); tests take less.
+    qint64 maxStoredBytes = 128ll * 1024 * 1024;
     // None: the server's own NotificationMailer, which mails through the relay of "smtpInfo".
     MailNotifier* mail = nullptr;
     // Where the server's own mailer reports a failed mail (from worker threads); none: the

@@ -18,7 +18,7 @@ namespace StoredValueBounds {
 // Far above what any request needs (about 6), far below the readers' 256.
 constexpr int kMaxBodyDepth = 64;
 // Half the readers' byte limit: room for the deeper indentation and the envelopes of the
-// answers that embed the stored data.
+// answers that embed the stored data (DocumentServerSetup::maxStoredBytes takes it).
 constexpr qint64 kMaxStoredBytes = 128ll * 1024 * 1024;
 
 // What a decoded body can add to the stored data at most: its own bytes twice (the value and
