@@ -381,3 +381,80 @@ TEST_F(LoginCrowdTest, BogusLoginsQueueWhileARealOneIsServed)
 }
 
 } // namespace
+
+namespace {
+
+// Passwords at their real cost: a setup of many accounts takes a while to hash.
+class SetupHashingTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        setPasswordLimits(PasswordHasher::Limits::interactive());
+        startServer();
+    }
+};
+
+TEST_F(SetupHashingTest, AFirstSetupIsHashedWhileOthersAreServed)
+{
+    QVariantList team;
+    for (int n = 0; n < 6; ++n)
+        team.append(accountInfo(QStringLiteral("Member %1").arg(n),
+                                QStringLiteral("member%1@example.com").arg(n),
+                                QStringLiteral("pw-%1").arg(n), n == 5));
+    const std::unique_ptr<TestClient> assistant = connectClient();
+    const std::shared_ptr<TestClient::Reply> setup = assistant->start(
+        kZDProtocolUpdateServerConfigurationRequest, {{QStringLiteral("userList"), team},
+                                                      {QStringLiteral("ftpInfo"), QVariantMap()},
+                                                      {QStringLiteral("smtpInfo"), QVariantMap()}});
+    // Another assistant meanwhile: answered at once, and refused a second setup.
+    const std::unique_ptr<TestClient> other = connectClient();
+    const std::shared_ptr<TestClient::Reply> question = other->start(kZDProtocolSetupServerRequest);
+    const std::optional<QVariantMap> second = other->request(
+        kZDProtocolUpdateServerConfigurationRequest,
+        {{QStringLiteral("userList"),
+          QVariantList{accountInfo(QStringLiteral("Eve"), QStringLiteral("eve@example.com"),
+                                   QStringLiteral("eve-pw"), true)}}});
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->value(QStringLiteral("error")), kZDProtocolWrongPrivilege);
+    ASSERT_TRUE(waitUntil([&] { return setup->done; }, 30000));
+    ASSERT_TRUE(setup->body);
+    EXPECT_EQ(setup->body->value(QStringLiteral("error")), kZDProtocolNoError);
+    ASSERT_TRUE(question->done);
+    EXPECT_LT(question->order, setup->order);
+
+    EXPECT_EQ(accounts().allUsers().size(), 6);
+    EXPECT_EQ(server().document().users().size(), 6u);
+    for (const std::shared_ptr<User>& account : accounts().allUsers())
+        EXPECT_TRUE(PasswordHasher::isHash(account->password()));
+    const std::unique_ptr<TestClient> member =
+        logIn(QStringLiteral("member2@example.com"), QStringLiteral("pw-2"));
+    EXPECT_FALSE(member->isClosed());
+}
+
+TEST_F(SetupHashingTest, AnAccountChangeIsHashedWhileOthersAreServed)
+{
+    stopServer();
+    addTeam();
+    seedDocument(1, false, kBobEmail);
+    startServer();
+    const std::unique_ptr<TestClient> ann = logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    const std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    ann->send(kZDProtocolAddUserList,
+              accountInfo(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw")));
+    // Held behind the hashing, so the administrator's changes keep their order.
+    QVariantMap renamed = accountInfo(QStringLiteral("Carl B."), kCarlEmail, QString());
+    ann->send(kZDProtocolUpdateUserList, renamed, {{QStringLiteral("email"), kCarlEmail}});
+    const std::shared_ptr<TestClient::Reply> list = ann->start(kZDProtocolRequestUserList);
+    const std::shared_ptr<TestClient::Reply> served = bob->start(kZDProtocolSetupServerRequest);
+    ASSERT_TRUE(waitUntil([&] { return list->done && served->done; }, 30000));
+    EXPECT_LT(served->order, list->order);
+    ASSERT_TRUE(list->body);
+    EXPECT_EQ(list->body->value(QStringLiteral("list")).toList().size(), 3);
+    EXPECT_EQ(accounts().userForEmail(kCarlEmail)->name(), QStringLiteral("Carl B."));
+    EXPECT_TRUE(PasswordHasher::isHash(accounts().userForEmail(kCarlEmail)->password()));
+    logIn(kCarlEmail, QStringLiteral("carl-pw"));
+}
+
+} // namespace
