@@ -24,6 +24,16 @@ const QString kAction = QStringLiteral("action");
 const QString kVersion = QStringLiteral("version");
 const QString kEmail = QStringLiteral("email");
 
+// The requests whose body the server keeps (in the document, the accounts or the settings);
+// the others add nothing to what is stored, so only the depth of their body is bounded.
+bool storesItsBody(const QString& action)
+{
+    return action == kZDProtocolUserCommand || action == kZDProtocolAddUserList ||
+           action == kZDProtocolUpdateUserList || action == kZDProtocolUpdateFtpSettings ||
+           action == kZDProtocolUpdateSMTPSettings ||
+           action == kZDProtocolUpdateServerConfigurationRequest;
+}
+
 } // namespace
 
 ClientRequests::ClientRequests(Client& client, DocumentServer& server)
@@ -234,8 +244,9 @@ bool ClientRequests::bodyWithinBounds(const ReceivedRequest& request)
     if (decoded.tooDeep) {
         breach =
             QStringLiteral("its body nests deeper than %1").arg(StoredValueBounds::kMaxBodyDepth);
-    } else if (decoded.dictionary && !m_server.admitsGrowth(StoredValueBounds::growthBound(
-                                         request.body.size(), QVariant(m_body)))) {
+    } else if (decoded.dictionary && storesItsBody(request.property(kAction)) &&
+               !m_server.admitsGrowth(
+                   StoredValueBounds::growthBound(request.body.size(), QVariant(m_body)))) {
         breach = QStringLiteral("the server's data could grow past its bound");
     } else {
         return true;
