@@ -98,8 +98,12 @@ void ClientRequests::updateServerConfiguration(const ReceivedRequest& request)
     const QVariantList accounts = toList(configuration.value(QStringLiteral("userList")));
     DocumentServer* server = &m_server;
     Client* client = &m_client;
-    const auto finish = [server, client, request,
-                         configuration](const QVariantList& hashed) mutable {
+    // A connection that goes meanwhile drops the setup with it.
+    const auto dropped = std::make_shared<QMetaObject::Connection>(QObject::connect(
+        client, &QObject::destroyed, server, [server] { server->setSetupInProgress(false); }));
+    const auto finish = [server, client, request, configuration,
+                         dropped](const QVariantList& hashed) mutable {
+        QObject::disconnect(*dropped);
         server->setSetupInProgress(false);
         if (!server->accounts().isEmpty()) {
             ClientRequests(*client, *server).refuse(request, true);
@@ -110,9 +114,6 @@ void ClientRequests::updateServerConfiguration(const ReceivedRequest& request)
         }
         client->resumeRequests();
     };
-    // A connection that goes meanwhile drops the setup with it.
-    QObject::connect(client, &QObject::destroyed, server,
-                     [server] { server->setSetupInProgress(false); });
     m_server.passwordHashing().hash(accounts, client, finish);
 }
 

@@ -1,24 +1,16 @@
 #include "ConnectionBudget.h"
 
+#include "TransportLimits.h"
+
 #include <QSettings>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 
-namespace {
-
-qint64 positive(const QSettings& settings, const char* key, qint64 fallback)
-{
-    bool ok = false;
-    const qint64 value = settings.value(QLatin1String(key)).toLongLong(&ok);
-    return ok && value > 0 ? std::min<qint64>(value, 0x7FFFFFFFll) : fallback;
-}
-
-} // namespace
-
 ConnectionBudget ConnectionBudget::fromSettings(const QSettings& settings)
 {
+    const auto positive = &TransportLimits::positiveSetting;
     ConnectionBudget budget;
     budget.maxConnections = int(positive(settings, "serverMaxConnections", budget.maxConnections));
     budget.preLoginMaxFrameBytes =

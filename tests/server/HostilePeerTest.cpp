@@ -275,6 +275,17 @@ TEST_F(HostilePeerTest, AnUpdateOfManyTagsIsHandledAndUndone)
     EXPECT_EQ(server().document().tags().size(), 1u);
     EXPECT_EQ(server().document().tagByName(QStringLiteral("tag-7"))->tasks(),
               QList<quint64>{tasks[0]});
+
+    // A new task of as many tags, then its deletion.
+    QVariantMap task = newTask(QStringLiteral("tagged"));
+    task.insert(QStringLiteral("tags"), tags);
+    bob->sendCommand(kZDZeltoProtocol_AddTasks, QVariantList{task});
+    roundTrip(*bob);
+    EXPECT_EQ(server().document().tags().size(), 60000u);
+    bob->sendCommand(kZDZeltoProtocol_DeleteTask, server().document().tasks().back()->ID());
+    roundTrip(*carl);
+    roundTrip(*bob);
+    EXPECT_EQ(server().document().tags().size(), 1u);
     expectTheTeamStillServed(256);
 }
 

@@ -7,17 +7,28 @@
 // rose. Linux only.
 namespace PeakMemory {
 
-// The peak in KiB ("VmHWM"), or -1 when it cannot be read.
-inline qint64 peakKiB(const QString& pid = QStringLiteral("self"))
+// A "Name:  n kB" line of /proc/PID/status, in KiB, or -1 when it cannot be read.
+inline qint64 statusKiB(const QByteArray& field, const QString& pid)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+// The peak since the last reset ("VmHWM").
+inline qint64 peakKiB(const QString& pid = QStringLiteral("self"))
+{
+    return statusKiB("VmHWM", pid);
+}
+
+inline qint64 residentKiB(const QString& pid = QStringLiteral("self"))
+{
+    return statusKiB("VmRSS", pid);
 }
 
 // Sets the peak back to the memory in use now; false when the kernel does not allow it.
@@ -25,18 +36,6 @@ inline bool reset(const QString& pid = QStringLiteral("self"))
 {
     QFile refs(QStringLiteral("/proc/%1/clear_refs").arg(pid));
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
-inline qint64 residentKiB(const QString& pid = QStringLiteral("self"))
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 } // namespace PeakMemory
