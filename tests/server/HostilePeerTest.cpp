@@ -368,6 +368,7 @@ TEST_F(LoginCrowdTest, BogusLoginsQueueWhileARealOneIsServed)
     }));
 
     const std::unique_ptr<TestClient> ann = connectClient();
+    const qint64 sent = TestClient::nextOrder();
     const std::shared_ptr<TestClient::Reply> login = ann->start(
         kZDProtocolConnectionRequest, {{QStringLiteral("email"), kAnnEmail},
                                        {QStringLiteral("password"), QStringLiteral("ann-pw")}});
@@ -377,17 +378,18 @@ TEST_F(LoginCrowdTest, BogusLoginsQueueWhileARealOneIsServed)
 
     for (const auto& peer : bogus)
         EXPECT_TRUE(peer->waitClosed(30000));
-    int answeredBefore = 0;
+    int answeredMeanwhile = 0;
     int unanswered = 0;
     for (const auto& peer : bogus) {
         if (peer->replies().isEmpty())
             ++unanswered;
-        else if (peer->firstReplyOrder() < login->order)
-            ++answeredBefore;
+        else if (peer->firstReplyOrder() > sent && peer->firstReplyOrder() < login->order)
+            ++answeredMeanwhile;
     }
     EXPECT_EQ(unanswered, 4);
-    // Eight bogus checks queued ahead of it; it waited for two at most.
-    EXPECT_LE(answeredBefore, 2);
+    // Up to eight bogus checks were queued ahead of it; it waited for the one running and one
+    // more (and one answer that was on its way when it was sent).
+    EXPECT_LE(answeredMeanwhile, 3);
     expectTheTeamStillServed(3 * 64);
 }
 
