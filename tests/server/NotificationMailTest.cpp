@@ -405,6 +405,33 @@ TEST_F(NotificationMailTest, LoginOnlyWhenAsked)
     EXPECT_EQ(failures.lines().size(), 1);
 }
 
+TEST_F(NotificationMailTest, AMailBombSendsOneMailPerMemberAndTheTeamIsServed)
+{
+    // Bob lists Carl ten thousand times; the mails are decided on sets.
+    account(kBobEmail).rights().insert(kUserRightsCanAssignTask, true);
+    update(*bob, [&](QVariantMap& form) {
+        setMembers(form, QStringList{kAnnEmail, kBobEmail} + QStringList(10000, kCarlEmail));
+    });
+    ASSERT_TRUE(sender->waitForDone(30000));
+    QStringList recipients;
+    for (const Mail& sent : delivered())
+        recipients.append(sent.to);
+    recipients.sort();
+    EXPECT_EQ(recipients, (QStringList{kAnnEmail, kCarlEmail}));
+    EXPECT_EQ(server().document().taskForID(task)->users().size(), 3);
+
+    ASSERT_TRUE(carl->request(kZDProtocolSetupServerRequest));
+    const std::unique_ptr<TestClient> admin = connectClient();
+    const std::optional<QVariantMap> reply = admin->logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->value(QStringLiteral("document"))
+                  .toMap()
+                  .value(QStringLiteral("tasks"))
+                  .toList()
+                  .size(),
+              qsizetype(server().document().tasks().size()));
+}
+
 TEST_F(NotificationMailTest, ALineLongerThanAMailLineArrivesWhole)
 {
     QString title;

@@ -114,6 +114,11 @@ TEST_F(StoredFileDeletionTest, OnlyNamesOfTheUploadFormAreDeleted)
     EXPECT_TRUE(QFileInfo::exists(stored(QStringLiteral("report.txt"))));
     EXPECT_TRUE(QFileInfo::exists(stored(kA.toLower())));
     EXPECT_TRUE(QFileInfo::exists(stored(QStringLiteral("sub"))));
+
+    // The team goes on: an administrator reads the whole document.
+    const std::unique_ptr<TestClient> ann = logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    ASSERT_TRUE(ann->request(kZDProtocolSetupServerRequest));
+    EXPECT_FALSE(bob->isClosed());
 }
 
 } // namespace
