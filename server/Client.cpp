@@ -148,13 +148,16 @@ void Client::hold(const ReceivedRequest& request)
     m_heldRequests.append(request);
 }
 
-void Client::closeForBudget(const QString& reason)
+void Client::closeForBudget(const QString& reason, bool debugOnly)
 {
-    const QString who =
-        m_user ? ServerLog::plain(m_user->email()) : QStringLiteral("a connection without login");
+    const QString who = m_user ? ServerLog::plain(m_user->email()) : QStringLiteral("no login");
     const QString from = m_connection ? m_connection->peerAddress().toString() : QString();
-    ServerLog::printLog(
-        QStringLiteral("Closing the connection of %1 from %2: %3\n").arg(who, from, reason));
+    const QString line =
+        QStringLiteral("Closing the connection from %1 (%2): %3\n").arg(from, who, reason);
+    if (debugOnly)
+        ServerLog::printDebugLog(line);
+    else
+        ServerLog::printLog(line);
     closeConnection();
 }
 
@@ -168,8 +171,10 @@ void Client::onLoginTimeout()
         m_loginTimer->start();
         return;
     }
+    // Common and harmless (an assistant left open): a debug line.
     closeForBudget(QStringLiteral("no login within %1 seconds")
-                       .arg(m_documentServer->budget().loginTimeoutSeconds));
+                       .arg(m_documentServer->budget().loginTimeoutSeconds),
+                   true);
 }
 
 void Client::resumeRequests()

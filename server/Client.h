@@ -75,7 +75,7 @@ private:
     void handleHeldRequests();
     void hold(const ReceivedRequest& request);
     void onLoginTimeout();
-    void closeForBudget(const QString& reason);
+    void closeForBudget(const QString& reason, bool debugOnly = false);
 
     QPointer<MessageConnection> m_connection;
     DocumentServer* m_documentServer;
