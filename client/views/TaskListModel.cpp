@@ -20,6 +20,8 @@ TaskListModel::~TaskListModel() = default;
 
 void TaskListModel::setContext(const ZeltoDocument* document, const User* account)
 {
+    if (document == m_document && account == m_account)
+        return;
     m_document = document;
     m_account = account;
     rebuild();
