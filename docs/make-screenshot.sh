@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the server window and ZeltoClient's logged-in window under Xvfb and saves
-# docs/server-window.png and docs/client-window.png.
+# docs/server-window.png, docs/client-window.png and docs/member-card.png.
 #   docs/make-screenshot.sh [BUILD_DIR]   (default build/test, as ./zelto test makes it)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,3 +16,8 @@ for picture in server:tests/server/app/zelto_server_screenshot \
         "$build/${picture#*:}" "$root/docs/${picture%%:*}-window.png"
     echo "wrote docs/${picture%%:*}-window.png"
 done
+# The member card, drawn by the client's tool beside the sidebar (no connect sheet picture).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tests/client/app/zelto_client_screenshot" "$root/docs/client-window.png" "" \
+    "$root/docs/member-card.png"
+echo "wrote docs/member-card.png"

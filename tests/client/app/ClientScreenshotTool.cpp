@@ -3,6 +3,7 @@
 // (docs/make-screenshot.sh).
 
 #include "AlertPresenter.h"
+#include "AttachedPopupWindow.h"
 #include "ClientMainWindow.h"
 #include "ClientPanesFactory.h"
 #include "ClientSession.h"
@@ -20,9 +21,11 @@
 #include "SidebarPane.h"
 #include "ui_ConnectSheet.h"
 #include "User.h"
+#include "UserInfoViewController.h"
 #include "UserManager.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
+#include "ZeltoOutlineView.h"
 #include "ZeltoSidebarArea.h"
 
 #include <QApplication>
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -248,12 +252,14 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.1"));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [SHEET.png]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [SHEET.png [CARD.png]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
     // Also the connect sheet as it opens at a later launch, before the login.
     const QString sheetOutput = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    // And the member card beside the sidebar.
+    const QString cardOutput = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QTemporaryDir dir;
     ServerSettings serverSettings(dir.filePath(QStringLiteral("server.ini")));
     UserManager accounts(dir.filePath(QStringLiteral("users.xml")),
@@ -317,7 +323,34 @@ int main(int argc, char* argv[])
             // Let the window settle before drawing it.
             QTimer::singleShot(500, &application, [&] {
                 status = delegate.window().grab().save(output) ? 0 : 1;
-                application.exit(status);
+                if (cardOutput.isEmpty()) {
+                    application.exit(status);
+                    return;
+                }
+                // The member card beside Bob's row, as after a rest of the pointer there.
+                auto& sidebar = static_cast<ZeltoSidebarArea&>(delegate.sidebar());
+                QWidget* viewport = sidebar.pane().outlineView()->viewport();
+                const QList<SidebarItem>& items = sidebar.pane().model()->items();
+                for (qsizetype row = 0; row < items.size(); ++row) {
+                    if (items[row].title != QStringLiteral("Bob"))
+                        continue;
+                    const QRect rect = sidebar.pane().outlineView()->visualRect(
+                        sidebar.pane().model()->index(int(row)));
+                    UserInfoViewController& card = UserInfoViewController::sharedInstance();
+                    card.setRepresentedUser(items[row].member);
+                    card.showAtPoint(QPoint(rect.right() - 60, rect.center().y()), viewport);
+                }
+                QTimer::singleShot(600, &application, [&] {
+                    const QRect card =
+                        UserInfoViewController::sharedInstance().containerWindow()->frameGeometry();
+                    const QRect window = delegate.window().frameGeometry();
+                    const QRect area(window.x(), card.y() - 60, card.right() - window.x() + 30,
+                                     card.height() + 120);
+                    const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+                    if (!screen.copy(area).save(cardOutput))
+                        status = 1;
+                    application.exit(status);
+                });
             });
         } else if (deadline.hasExpired()) {
             std::fprintf(stderr, "no login\n");
