@@ -20,6 +20,11 @@ std::optional<PropertyListFragment> PropertyListCoder::serializeFragment(const Q
     return PropertyListWriter::fragment(value, nesting);
 }
 
+std::optional<QList<QByteArray>> PropertyListCoder::serializeDocumentPieces(const QVariant& value)
+{
+    return PropertyListWriter::documentPieces(value);
+}
+
 std::optional<QByteArray>
 PropertyListCoder::serializeFragmentDocument(const PropertyListFragment& value)
 {

@@ -101,6 +101,27 @@ std::optional<QByteArray> PropertyListWriter::document(const QVariant& value)
     return writer.finishDocument();
 }
 
+std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVariant& value)
+{
+    QList<QByteArray> pieces;
+    PropertyListWriter writer;
+    writer.pieces = &pieces;
+    writer.startDocument();
+    if (!writer.value(value, 1))
+        return std::nullopt;
+    writer.append("\n</plist>\n");
+    writer.cutPiece();
+    return pieces;
+}
+
+void PropertyListWriter::cutPiece()
+{
+    if (used == 0)
+        return;
+    pieces->append(QByteArray(base, used));
+    used = 0;
+}
+
 std::optional<PropertyListFragment> PropertyListWriter::fragment(const QVariant& value, int nesting)
 {
     if (nesting < 0)
@@ -427,6 +448,11 @@ bool PropertyListWriter::value(const QVariant& value, int depth)
             const auto* fragment = static_cast<const PropertyListFragment*>(value.constData());
             if (fragment->nesting + 1 != depth)
                 return false;
+            if (pieces) {
+                cutPiece();
+                pieces->append(fragment->xml);
+                return true;
+            }
             append(fragment->xml);
             return true;
         }

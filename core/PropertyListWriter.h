@@ -3,6 +3,7 @@
 #include "PropertyListFragment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantMap>
@@ -19,6 +20,10 @@ public:
     static std::optional<QByteArray> document(const QVariantMap& dictionary);
     // Any top-level value the coder writes.
     static std::optional<QByteArray> document(const QVariant& value);
+    // The document of the value as pieces whose concatenation is document(value): each
+    // fragment it holds is a piece of its own, shared rather than copied, so a large document
+    // made mostly of fragments is written out without one contiguous copy of it.
+    static std::optional<QList<QByteArray>> documentPieces(const QVariant& value);
     // The value as written inside `nesting` containers, for a later document to copy.
     static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
 
@@ -50,7 +55,12 @@ private:
     void data(int depth, const QByteArray& bytes);
     bool value(const QVariant& value, int depth);
 
+    // Ends the bytes written so far as a piece and starts the next in the same buffer.
+    void cutPiece();
+
     QByteArray out;
+    // Set while writing pieces: where fragments go instead of being copied.
+    QList<QByteArray>* pieces = nullptr;
     // out.data(), kept so that writes skip the detach check.
     char* base = nullptr;
     qsizetype used = 0;

@@ -60,6 +60,8 @@ public:
     void logIn(const ReceivedRequest& request, const QString& email, const QString& password);
 
 private:
+    void answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose);
+    void respond(quint32 number, const QByteArray& body, bool thenClose);
     void onReceivedRequest(const ReceivedRequest& request);
     void onClosed();
     void handle(const ReceivedRequest& request);

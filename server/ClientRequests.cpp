@@ -71,13 +71,13 @@ void ClientRequests::handle(const ReceivedRequest& request)
 void ClientRequests::setupServer(const ReceivedRequest& request)
 {
     QVariantMap reply = makeErrorReply(kZDProtocolNoError);
-    reply.insert(QStringLiteral("accept"), m_server.accounts().isEmpty());
+    reply.insert(QStringLiteral("accept"), m_server.accounts().acceptsFirstSetup());
     m_client.answer(request, reply);
 }
 
 void ClientRequests::updateServerConfiguration(const ReceivedRequest& request)
 {
-    if (!m_server.accounts().isEmpty()) {
+    if (!m_server.accounts().acceptsFirstSetup()) {
         refuse(request, true);
         return;
     }
