@@ -91,6 +91,7 @@ std::optional<QString> CommandOutbox::saveWanted()
         m_documentWanted = false;
     }
     if (m_accountsWanted) {
+        ++m_accountSaveCount;
         if (std::optional<QString> error = m_saveAccounts())
             return error;
         m_accountsWanted = false;

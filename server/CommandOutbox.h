@@ -64,8 +64,10 @@ public:
     // Gives up whatever is held (the server stops after its last save failed).
     void discard();
 
-    // How many document saves the box has made; for tests and benchmarks.
+    // How many saves of the document and of the accounts the box has tried; for tests and
+    // benchmarks.
     quint64 saveCount() const { return m_saveCount; }
+    quint64 accountSaveCount() const { return m_accountSaveCount; }
 
 private:
     struct Entry
@@ -93,4 +95,5 @@ private:
     QString m_lastFailure;
     QTimer m_retry;
     quint64 m_saveCount = 0;
+    quint64 m_accountSaveCount = 0;
 };
