@@ -5,12 +5,14 @@
 #include "PropertyListCoder.h"
 #include "TestClient.h"
 #include "User.h"
+#include "UserManager.h"
 #include "ZeltoDocument.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -132,6 +134,78 @@ TEST_F(ProgramTest, TerminationSignalsRunTheProgramsOwnStop)
             found = found || category->title() == title;
         EXPECT_TRUE(found);
     }
+}
+
+bool canDriveWindows()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "dbus-run-session"}) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import pyatspi")});
+    return python.waitForFinished(kTimeoutMs) && python.exitStatus() == QProcess::NormalExit &&
+           python.exitCode() == 0;
+}
+
+TEST_F(ProgramTest, WindowExportsImportsLaunchesAtLoginAndQuitsAfterOneQuestion)
+{
+    if (!canDriveWindows())
+        GTEST_SKIP() << "needs Xvfb, xdotool, dbus-run-session and python3-pyatspi";
+    QSettings(m_dir.filePath(QStringLiteral("config/Zelto/ZeltoServer.conf")), QSettings::IniFormat)
+        .setValue(QStringLiteral("enableQuitConfirmation"), true);
+    const QString exported = m_dir.filePath(QStringLiteral("exported.xml"));
+    const QString imported = m_dir.filePath(QStringLiteral("imported.xml"));
+    {
+        QFile file(imported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            PropertyListCoder::serializeToXMLData(
+                {{QStringLiteral("version"), QStringLiteral("5.0")},
+                 {QStringLiteral("users"),
+                  QVariantList{account(QStringLiteral("Zed"), QStringLiteral("zed@example.com"),
+                                       QStringLiteral("zed-pw"))}},
+                 {QStringLiteral("document"), QVariantMap()}})
+                .value());
+    }
+
+    QProcess driver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+    QDir().mkpath(m_dir.filePath(QStringLiteral("run")));
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    driver.setProcessEnvironment(environment);
+    driver.setProcessChannelMode(QProcess::SeparateChannels);
+    driver.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    driver.start(QStringLiteral("dbus-run-session"),
+                 {QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
+                  QStringLiteral(ZELTO_WINDOW_DRIVER), QStringLiteral(ZELTO_SERVER_PROGRAM),
+                  exported, imported});
+    ASSERT_TRUE(driver.waitForFinished(4 * kTimeoutMs));
+    const QByteArray steps = driver.readAllStandardOutput();
+    EXPECT_EQ(driver.exitCode(), 0) << steps.toStdString();
+    EXPECT_TRUE(steps.contains("exit 0\n")) << steps.toStdString();
+
+    QFile exportedFile(exported);
+    ASSERT_TRUE(exportedFile.open(QIODevice::ReadOnly)) << steps.toStdString();
+    const std::optional<QVariantMap> data =
+        PropertyListCoder::dictionnaryFromXMLData(exportedFile.readAll());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->value(QStringLiteral("version")), QStringLiteral("5.0"));
+    EXPECT_TRUE(data->value(QStringLiteral("document")).canConvert<QVariantMap>());
+
+    UserManager accounts(dataPath(QStringLiteral("users.xml")), dataPath(QStringLiteral("none")),
+                         PasswordHasher::Limits::minimum());
+    EXPECT_TRUE(accounts.acceptLogin(QStringLiteral("zed@example.com"), QStringLiteral("zed-pw")));
+
+    QFile autostart(m_dir.filePath(QStringLiteral("config/autostart/ZeltoServer.desktop")));
+    ASSERT_TRUE(autostart.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(
+        autostart.readAll().contains(QFile::encodeName(QStringLiteral(ZELTO_SERVER_PROGRAM))));
 }
 
 } // namespace
