@@ -101,25 +101,60 @@ std::optional<QByteArray> PropertyListWriter::document(const QVariant& value)
     return writer.finishDocument();
 }
 
-std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVariant& value)
+std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVariant& value,
+                                                                    QByteArray& buffer)
 {
-    QList<QByteArray> pieces;
+    std::vector<Piece> spans;
     PropertyListWriter writer;
-    writer.pieces = &pieces;
+    writer.out = std::move(buffer);
+    writer.base = writer.out.data();
+    writer.pieces = &spans;
     writer.startDocument();
-    if (!writer.value(value, 1))
+    const bool written = writer.value(value, 1);
+    if (written)
+        writer.append("\n</plist>\n");
+    writer.fragmentBytes(QByteArray());
+    buffer = std::move(writer.out);
+    if (!written)
         return std::nullopt;
-    writer.append("\n</plist>\n");
-    writer.cutPiece();
+    QList<QByteArray> pieces;
+    pieces.reserve(qsizetype(spans.size()));
+    for (const Piece& span : spans) {
+        if (!span.shared.isNull())
+            pieces.append(span.shared);
+        else if (span.length > 0)
+            pieces.append(QByteArray::fromRawData(buffer.constData() + span.offset, span.length));
+    }
     return pieces;
 }
 
-void PropertyListWriter::cutPiece()
+void PropertyListWriter::fragmentBytes(const QByteArray& bytes)
 {
-    if (used == 0)
+    if (!pieces) {
+        append(bytes);
         return;
-    pieces->append(QByteArray(base, used));
-    used = 0;
+    }
+    // The span written since the last fragment, then the fragment itself.
+    if (used > pieceStart)
+        pieces->push_back({pieceStart, used - pieceStart, QByteArray()});
+    pieceStart = used;
+    if (!bytes.isEmpty())
+        pieces->push_back({0, bytes.size(), bytes});
+}
+
+bool PropertyListWriter::fragmentArray(const PropertyListFragmentArray& array, int depth)
+{
+    if (array.nesting + 1 != depth)
+        return false;
+    if (array.elements.isEmpty()) {
+        startLine(depth, "<array/>");
+        return true;
+    }
+    startLine(depth, "<array>");
+    for (const QByteArray& element : array.elements)
+        fragmentBytes(element);
+    startLine(depth, "</array>");
+    return true;
 }
 
 std::optional<PropertyListFragment> PropertyListWriter::fragment(const QVariant& value, int nesting)
@@ -448,14 +483,12 @@ bool PropertyListWriter::value(const QVariant& value, int depth)
             const auto* fragment = static_cast<const PropertyListFragment*>(value.constData());
             if (fragment->nesting + 1 != depth)
                 return false;
-            if (pieces) {
-                cutPiece();
-                pieces->append(fragment->xml);
-                return true;
-            }
-            append(fragment->xml);
+            fragmentBytes(fragment->xml);
             return true;
         }
+        if (value.userType() == qMetaTypeId<PropertyListFragmentArray>())
+            return fragmentArray(*static_cast<const PropertyListFragmentArray*>(value.constData()),
+                                 depth);
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
 // Writes the XML property list of a dictionary straight into bytes, in the form that
 // QXmlStreamWriter gave with auto-formatting and tab indents: PropertyListCoder's written form,
@@ -22,8 +23,12 @@ public:
     static std::optional<QByteArray> document(const QVariant& value);
     // The document of the value as pieces whose concatenation is document(value): each
     // fragment it holds is a piece of its own, shared rather than copied, so a large document
-    // made mostly of fragments is written out without one contiguous copy of it.
-    static std::optional<QList<QByteArray>> documentPieces(const QVariant& value);
+    // made mostly of fragments is written out without one contiguous copy of it. The bytes
+    // between fragments are written into `buffer`, which the caller keeps for the next
+    // document (no allocation, no new pages); the pieces point into it and stay valid until
+    // the buffer is used or changed again.
+    static std::optional<QList<QByteArray>> documentPieces(const QVariant& value,
+                                                           QByteArray& buffer);
     // The value as written inside `nesting` containers, for a later document to copy.
     static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
 
@@ -55,12 +60,21 @@ private:
     void data(int depth, const QByteArray& bytes);
     bool value(const QVariant& value, int depth);
 
-    // Ends the bytes written so far as a piece and starts the next in the same buffer.
-    void cutPiece();
+    // Appends fragment bytes: copied, or as a piece of their own.
+    void fragmentBytes(const QByteArray& bytes);
+    bool fragmentArray(const PropertyListFragmentArray& array, int depth);
+
+    struct Piece
+    {
+        qsizetype offset = 0; // into out, when `shared` is null
+        qsizetype length = 0;
+        QByteArray shared;
+    };
 
     QByteArray out;
-    // Set while writing pieces: where fragments go instead of being copied.
-    QList<QByteArray>* pieces = nullptr;
+    // Set while writing pieces: the spans of out between fragments, and the fragments.
+    std::vector<Piece>* pieces = nullptr;
+    qsizetype pieceStart = 0;
     // out.data(), kept so that writes skip the detach check.
     char* base = nullptr;
     qsizetype used = 0;

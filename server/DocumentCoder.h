@@ -25,6 +25,7 @@ public:
     std::optional<PropertyListFragment> code(const ZeltoDocument& document, int nesting);
     // The bytes of "document.xml" as pieces to write one after another: each task's kept
     // coding is a piece of its own, so the file is written without assembling a copy of it.
+    // The pieces stay valid until the next call.
     std::optional<QList<QByteArray>> codeFile(const ZeltoDocument& document);
 
     void taskChanged(quint64 identifier);
@@ -42,4 +43,7 @@ private:
     bool m_verify;
     int m_staleCodings = 0;
     QHash<quint64, PropertyListFragment> m_tasks[2];
+    QHash<quint64, PropertyListFragment> m_comments[2];
+    // Where the file's bytes between the tasks are written, kept from save to save.
+    QByteArray m_fileBuffer;
 };
