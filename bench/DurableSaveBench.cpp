@@ -42,8 +42,9 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kEncodeRuns = 7;
 const QString kPassword = QStringLiteral("correct horse battery");
 
-// The plain way to put bytes durably in place: one write, fdatasync, rename.
-bool writeSyncRename(const QString& folder, const QByteArray& bytes)
+// The plain way to put bytes durably in place: one write, fdatasync, rename; with
+// `syncFolder`, the folder's fsync after it too, as the server does.
+bool writeSyncRename(const QString& folder, const QByteArray& bytes, bool syncFolder)
 {
     const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/plain.xml.new"));
     const QByteArray target = QFile::encodeName(folder + QStringLiteral("/plain.xml"));
@@ -53,7 +54,14 @@ bool writeSyncRename(const QString& folder, const QByteArray& bytes)
     bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ok = ::fdatasync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    return ::rename(temporary.constData(), target.constData()) == 0 && ok;
+    ok = ::rename(temporary.constData(), target.constData()) == 0 && ok;
+    if (syncFolder) {
+        const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        ok = folderFd >= 0 && ::fsync(folderFd) == 0 && ok;
+        if (folderFd >= 0)
+            ::close(folderFd);
+    }
+    return ok;
 }
 
 QByteArray readFile(const QString& path)
@@ -68,6 +76,7 @@ struct Case
     qsizetype fileBytes = 0;
     std::vector<double> updateMs;
     std::vector<double> plainMs;
+    std::vector<double> plainWithFolderMs;
     int failures = 0;
 };
 
@@ -88,7 +97,7 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
         QFile file(documentPath);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.write(PropertyListCoder::serializeToXMLData(document->toDictionnary()).value()))
-            return {taskCount, 0, {}, {}, 1};
+            return {taskCount, 0, {}, {}, {}, 1};
     }
     UserManager accounts(folder + QStringLiteral("/users-%1.xml").arg(taskCount),
                          folder + QStringLiteral("/none.storedata"),
@@ -110,6 +119,17 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
         c.failures = 1;
         return c;
     }
+    // The references write the bytes of the file the server wrote, in turn with the updates,
+    // so that both see the same load of the machine.
+    const auto timePlain = [&](bool syncFolder, std::vector<double>& into) {
+        const QByteArray bytes = readFile(documentPath);
+        c.fileBytes = bytes.size();
+        QElapsedTimer clock;
+        clock.start();
+        if (bytes.isEmpty() || !writeSyncRename(folder, bytes, syncFolder))
+            ++c.failures;
+        into.push_back(millisSince(clock));
+    };
     EchoWatch watch;
     {
         ClientThread client(watch);
@@ -124,23 +144,15 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
                 break;
             }
             // The first two warm the caches up.
-            if (round >= 0)
-                c.updateMs.push_back(*ms);
+            if (round < 0)
+                continue;
+            c.updateMs.push_back(*ms);
+            timePlain(false, c.plainMs);
+            timePlain(true, c.plainWithFolderMs);
         }
     }
     c.failures += watch.failures();
     server.waitUntilIdle(kTimeoutMs);
-
-    // The same bytes the server last wrote, put in place the plain way, as often.
-    const QByteArray bytes = readFile(documentPath);
-    c.fileBytes = bytes.size();
-    for (int round = 0; round < rounds && !bytes.isEmpty(); ++round) {
-        QElapsedTimer clock;
-        clock.start();
-        if (!writeSyncRename(folder, bytes))
-            ++c.failures;
-        c.plainMs.push_back(millisSince(clock));
-    }
     return c;
 }
 
@@ -227,8 +239,13 @@ int main(int argc, char** argv)
         std::printf("  reference: write + fdatasync + rename of its bytes: median %8.2f ms, p90 "
                     "%.2f ms\n",
                     median(c.plainMs), percentile(c.plainMs, 0.9));
-        std::printf("  update / reference                                 x%.2f\n\n",
+        std::printf("  reference: the same and the folder's fsync (the server's floor): median "
+                    "%8.2f ms\n",
+                    median(c.plainWithFolderMs));
+        std::printf("  update / reference                                 x%.2f\n",
                     median(c.updateMs) / median(c.plainMs));
+        std::printf("  update / reference with the folder's fsync         x%.2f\n\n",
+                    median(c.updateMs) / median(c.plainWithFolderMs));
     }
 
     const Encode encode = measureEncode();

@@ -54,6 +54,11 @@ private:
     bool textElement(int depth, QByteArrayView start, QByteArrayView end, QStringView value);
     template <typename Map> bool map(const Map& map, int depth);
     template <typename List> bool list(const List& list, int depth);
+    template <typename List> bool element(const List& list, qsizetype index, int depth);
+    // Long arrays (a document's tasks) are written in parts on several threads at once, each
+    // into a writer of its own, and joined in order.
+    template <typename List> bool elementsInParallel(const List& list, int depth);
+    static constexpr qsizetype kParallelElements = 4096;
     template <typename Integer> void integer(int depth, Integer value);
     void real(int depth, double value);
     bool date(int depth, const QDateTime& value);
