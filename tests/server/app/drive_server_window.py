@@ -36,10 +36,20 @@ def wait_for(what, condition, timeout=TIMEOUT):
     fail("timed out waiting for " + what)
 
 
-def find(root, role, name):
-    """The first showing descendant of that role and name, or None."""
+def on_screen(accessible):
     try:
-        if root.getRoleName() == role and root.name == name:
+        if not accessible.getState().contains(pyatspi.STATE_SHOWING):
+            return False
+        box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return box.width > 0 and box.height > 0
+    except Exception:
+        return False
+
+
+def find(root, role, name):
+    """The first descendant of that role and name that is on the screen, or None."""
+    try:
+        if root.getRoleName() == role and root.name == name and on_screen(root):
             return root
         for child in root:
             if child is None:
