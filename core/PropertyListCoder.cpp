@@ -20,7 +20,8 @@ std::optional<PropertyListFragment> PropertyListCoder::serializeFragment(const Q
     return PropertyListWriter::fragment(value, nesting);
 }
 
-std::optional<QList<QByteArray>> PropertyListCoder::serializeDocumentPieces(const QVariant& value, QByteArray& buffer)
+std::optional<QList<QByteArray>> PropertyListCoder::serializeDocumentPieces(const QVariant& value,
+                                                                            QByteArray& buffer)
 {
     return PropertyListWriter::documentPieces(value, buffer);
 }

@@ -9,7 +9,6 @@
 
 #include <cstdio>
 
-
 namespace ServerDataFile {
 
 namespace {
