@@ -65,6 +65,13 @@ public:
     // safe from any thread.
     std::shared_ptr<User> acceptLogin(const QString& email, const QString& password) const;
 
+    // A new hash of the password at the store's cost, or none (out of memory). Reentrant: for
+    // hashing a new account's password off the main thread before it is stored.
+    std::optional<QString> hashPassword(const QString& password) const
+    {
+        return m_hasher.hash(password);
+    }
+
     std::shared_ptr<User> userForEmail(const QString& email) const;
     QList<std::shared_ptr<User>> allUsers() const;
     // With the stored password form for the data export; without ("password" empty) for

@@ -237,9 +237,11 @@ TEST_P(DiskFaults, ChangesAreHeldUntilOnDiskAndSurviveARestart)
     task.insert(QStringLiteral("title"), title);
     bob->sendCommand(kZDZeltoProtocol_UpdateTask, task);
     bob->sendCommand(kZDZeltoProtocol_UserReadTaskComment, tasks[1]);
-    // An account change: Ann renames Bob.
-    QVariantMap bobAccount = accountInfo(QStringLiteral("Robert"), kBobEmail, QString());
-    ann->send(kZDProtocolUpdateUserList, bobAccount, {{QStringLiteral("email"), kBobEmail}});
+    // An account change: Ann renames herself.
+    // (Her own: an update replaces the comment-read marks, and Bob's come on another connection.)
+    ann->send(kZDProtocolUpdateUserList,
+              accountInfo(QStringLiteral("Annie"), kAnnEmail, QString(), true),
+              {{QStringLiteral("email"), kAnnEmail}});
     ASSERT_TRUE(waitForFailedSaves(3));
 
     // Nothing of it was heard, not even through a new login.
@@ -286,7 +288,8 @@ TEST_P(DiskFaults, ChangesAreHeldUntilOnDiskAndSurviveARestart)
     UserManager reread(usersPath(), path(QStringLiteral("none.storedata")),
                        PasswordHasher::Limits::minimum());
     ASSERT_TRUE(reread.userForEmail(kBobEmail));
-    EXPECT_EQ(reread.userForEmail(kBobEmail)->name(), QStringLiteral("Robert"));
+    ASSERT_TRUE(reread.userForEmail(kAnnEmail));
+    EXPECT_EQ(reread.userForEmail(kAnnEmail)->name(), QStringLiteral("Annie"));
     EXPECT_TRUE(reread.userForEmail(kBobEmail)->commentFlags().contains(tasks[1]));
 }
 
