@@ -18,12 +18,18 @@ SidebarItem header(const char* title, int group)
     return item;
 }
 
-SidebarItem memberRow(ZeltoUser* member, const QString& title)
+SidebarItem itemRow(const QString& title, int group)
 {
     SidebarItem item;
     item.title = title;
     item.kind = SidebarItem::Item;
-    item.tag = SidebarItem::Team;
+    item.tag = group;
+    return item;
+}
+
+SidebarItem memberRow(ZeltoUser* member, const QString& title)
+{
+    SidebarItem item = itemRow(title, SidebarItem::Team);
     item.member = member;
     item.objectID = member->ID();
     return item;
@@ -39,10 +45,7 @@ QList<SidebarItem> build(const ZeltoDocument* document, const User& account)
 
     items.append(header("CATEGORIES", SidebarItem::Categories));
     for (const std::unique_ptr<ZeltoCategory>& category : document->categories()) {
-        SidebarItem item;
-        item.title = category->title();
-        item.kind = SidebarItem::Item;
-        item.tag = SidebarItem::Categories;
+        SidebarItem item = itemRow(category->title(), SidebarItem::Categories);
         item.category = category.get();
         item.objectID = category->ID();
         items.append(item);
@@ -72,20 +75,15 @@ QList<SidebarItem> build(const ZeltoDocument* document, const User& account)
         {"Completed", SidebarItem::Completed},
     };
     for (const Focus& entry : focus) {
-        SidebarItem item;
-        item.title = Localization::localizedString(QString::fromLatin1(entry.title));
-        item.kind = SidebarItem::Item;
-        item.tag = SidebarItem::Focus;
+        SidebarItem item = itemRow(Localization::localizedString(QString::fromLatin1(entry.title)),
+                                   SidebarItem::Focus);
         item.type = entry.type;
         items.append(item);
     }
 
     items.append(header("TAGS", SidebarItem::Tags));
     for (const std::unique_ptr<ZeltoTag>& tag : document->tags()) {
-        SidebarItem item;
-        item.title = tag->name();
-        item.kind = SidebarItem::Item;
-        item.tag = SidebarItem::Tags;
+        SidebarItem item = itemRow(tag->name(), SidebarItem::Tags);
         item.tagObject = tag.get();
         item.key = tag->name();
         items.append(item);
