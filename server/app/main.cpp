@@ -11,6 +11,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "ServerSettings.h"
 #include "UserManager.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoServerAppDelegate.h"
 
 #include <QApplication>
@@ -63,6 +64,11 @@ int main(int argc, char* argv[])
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };
+    ServerSettings& settings = ServerSettings::sharedInstance();
+    environment.updater = ZDAutoUpdater::Environment::standard(
+        &alerts, [&settings](const QString& key) { return settings.value(key); },
+        [&settings](const QString& key, const QVariant& value) { settings.setValue(key, value); });
+    ZDAutoUpdater::load(environment.updater);
     ZeltoServerAppDelegate delegate(environment);
     delegate.applicationDidFinishLaunching(parser.isSet(start));
     return application.exec();
