@@ -340,7 +340,7 @@ TEST(ServerProgramTest, TheProgramsEnvironmentLeavesNothingUnset)
     const ZeltoServerAppDelegate::Environment environment =
         ServerProgram::environment(alerts, files);
     EXPECT_EQ(ServerProgram::unset(environment), QStringList());
-    EXPECT_EQ(ServerProgram::unset(ZeltoServerAppDelegate::Environment()).size(), 11);
+    EXPECT_EQ(ServerProgram::unset(ZeltoServerAppDelegate::Environment()).size(), 12);
     {
         ZeltoServerAppDelegate delegate(environment);
         EXPECT_FALSE(delegate.window().ui().launchAtLoginBox->isHidden());
