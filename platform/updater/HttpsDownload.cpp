@@ -66,6 +66,7 @@ void HttpsDownload::run(QUrl url, Options options)
     QByteArray body;
     bool announced = false;
     QString writeError;
+    qint64 total = 0;
     session.setCancelCheck([cancelled] { return cancelled->load(); });
     session.setDataSink([&](const char* data, size_t size) {
         if (!announced) {
@@ -74,6 +75,11 @@ void HttpsDownload::run(QUrl url, Options options)
             curl_easy_getinfo(session.handle(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             const quint64 expected = length > 0 ? quint64(length) : 0;
             post([this, expected] { emit responseReceived(expected); });
+        }
+        total += qint64(size);
+        if (total > options.maxBytes) {
+            writeError = tr("The server sent more than expected.");
+            return false;
         }
         if (file) {
             if (file->write(data, qint64(size)) != qint64(size)) {

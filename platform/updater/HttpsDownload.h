@@ -23,6 +23,8 @@ public:
         QString caFile;
         // Empty: the body is collected and handed over by finished().
         QString destinationPath;
+        // A longer body fails the transfer, so a hostile server cannot fill memory or disk.
+        qint64 maxBytes = qint64(1) << 20;
     };
 
     explicit HttpsDownload(QObject* parent = nullptr) : QObject(parent) {}

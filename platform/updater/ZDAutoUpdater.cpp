@@ -28,6 +28,8 @@ const QString kCheckAtLaunch = QStringLiteral("ZDAutoUpdater_CheckAtLaunch");
 const QString kCheckAtLaunchInterval = QStringLiteral("ZDAutoUpdater_CheckAtLaunchInterval");
 const QString kLastCheckDate = QStringLiteral("ZDAutoUpdater_LastCheckDate");
 constexpr int kLaunchCheckDelayMs = 2000;
+constexpr qint64 kMaxUpdateTextBytes = 64 * 1024;
+constexpr qint64 kMaxSignatureBytes = 1024;
 
 double nowSinceReferenceDate()
 {
@@ -169,7 +171,7 @@ void ZDAutoUpdater::startCheck()
             QStringLiteral("ZDAutoUpdater: An error occured: %@"), {description});
         endCheck();
     });
-    m_download->start(url, {m_environment.caFile, {}});
+    m_download->start(url, {m_environment.caFile, {}, kMaxUpdateTextBytes});
 }
 
 void ZDAutoUpdater::updateTextReceived(const QByteArray& body)
@@ -275,7 +277,8 @@ void ZDAutoUpdater::startDownload(const QUrl& url)
     });
     connect(m_download.get(), &HttpsDownload::finished, this, &ZDAutoUpdater::downloadFinished);
     connect(m_download.get(), &HttpsDownload::failed, this, &ZDAutoUpdater::fail);
-    m_download->start(url, {m_environment.caFile, m_downloadTemporaryFilePath});
+    m_download->start(url, {m_environment.caFile, m_downloadTemporaryFilePath,
+                            PackageSignature::kMaxPackageBytes});
     m_downloadWindow->adjustSize();
     m_downloadWindow->show();
 }
@@ -299,7 +302,7 @@ void ZDAutoUpdater::downloadFinished()
     QUrl signatureUrl = m_downloadUrl;
     signatureUrl.setPath(m_downloadUrl.path(QUrl::FullyEncoded) + QStringLiteral(".sig"),
                          QUrl::TolerantMode);
-    m_download->start(signatureUrl, {m_environment.caFile, {}});
+    m_download->start(signatureUrl, {m_environment.caFile, {}, kMaxSignatureBytes});
 }
 
 void ZDAutoUpdater::signatureReceived(const QByteArray& signature)

@@ -49,6 +49,7 @@ public:
 //   Plain    5.2, the good package at an http address
 //   Same     5.1
 //   Short    two parts only
+//   Huge     5.2 and a good package, in a text longer than any update text may be
 // and an installed ZeltoServer "version 1" (5.1) in a temporary prefix.
 class UpdaterAgainstServer : public ::testing::Test
 {
@@ -103,6 +104,9 @@ protected:
              QStringLiteral("5.2<br>http://127.0.0.1:%1/ZeltoServer.tgz").arg(port) + title);
         text(QStringLiteral("Same"),
              QStringLiteral("5.1<br>") + base + QStringLiteral("ZeltoServer.tgz") + title);
+        text(QStringLiteral("Huge"), QStringLiteral("5.2<br>") + base +
+                                         QStringLiteral("ZeltoServer.tgz") + title +
+                                         QString(70000, QLatin1Char(' ')));
         text(QStringLiteral("Short"),
              QStringLiteral("5.2<br>") + base + QStringLiteral("ZeltoServer.tgz"));
 
@@ -187,6 +191,7 @@ TEST_F(UpdaterAgainstServer, OnlyAnInteractiveCheckSaysTheProgramIsUpToDate)
         {"Same", false, {QStringLiteral("The application is up to date.")}},
         {"Same", true, {}},
         {"Short", false, {}},
+        {"Huge", false, {}},
         {"Missing", false, {}}, // 404: logged only
     };
     for (const auto& c : cases) {
@@ -210,7 +215,19 @@ TEST_F(UpdaterAgainstServer, ASignedUpdateReplacesTheProgramAndQuits)
     ZDAutoUpdater updater(environment(QStringLiteral("Good")));
     QSignalSpy downloaded(&updater, &ZDAutoUpdater::autoUpdaterDidFinishDownloading);
     QSignalSpy installedSpy(&updater, &ZDAutoUpdater::autoUpdaterDidFinishInstalling);
+    // While it is there, the work folder is its owner's only.
+    QStringList workFolders;
+    QFileDevice::Permissions workPermissions;
+    QObject::connect(&updater, &ZDAutoUpdater::autoUpdaterDidFinishDownloading, [&] {
+        workFolders = QDir(work.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        workPermissions = QFileInfo(work.filePath(workFolders.value(0))).permissions();
+    });
     check(updater, true);
+    ASSERT_EQ(workFolders.size(), 1);
+    EXPECT_TRUE(workFolders[0].startsWith(QStringLiteral("ZDAutoUpdater-")));
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    EXPECT_EQ(workPermissions & ownerGroupOther,
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(alerts.shown.size(), 2);
     EXPECT_EQ(alerts.shown[0].title, QStringLiteral("Zelto 5.2 is out"));
     EXPECT_EQ(alerts.shown[0].text,
