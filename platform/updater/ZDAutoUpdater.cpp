@@ -121,24 +121,23 @@ void ZDAutoUpdater::checkForUpdatesWithSharedInstance()
 
 void ZDAutoUpdater::checkForUpdates()
 {
-    {
-        const std::lock_guard guard(m_lock);
-        if (m_checkInProgress)
-            return;
-        m_checkInProgress = true;
-        m_silentCheck = false;
-    }
-    startCheck();
+    beginCheck(false);
 }
 
 void ZDAutoUpdater::performSilentCheck()
 {
+    beginCheck(true);
+}
+
+void ZDAutoUpdater::beginCheck(bool silent)
+{
     {
         const std::lock_guard guard(m_lock);
+        // One check at a time: a second request while one runs is dropped.
         if (m_checkInProgress)
             return;
         m_checkInProgress = true;
-        m_silentCheck = true;
+        m_silentCheck = silent;
     }
     startCheck();
 }

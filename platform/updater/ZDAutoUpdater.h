@@ -90,6 +90,7 @@ signals:
     void checkEnded();
 
 private:
+    void beginCheck(bool silent);
     void startCheck();
     void updateTextReceived(const QByteArray& body);
     void offer(const QString& downloadUrl, const QString& title);
