@@ -357,3 +357,23 @@ TEST_F(UpdaterAgainstServer, ASecondCheckWhileOneRunsIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdaterAgainstServer, TheLaunchCheckIsSilentAndUsesTheSharedUpdater)
+{
+    settings.insert(QStringLiteral("ZDAutoUpdater_CheckAtLaunch"), true);
+    settings.insert(QStringLiteral("ZDAutoUpdater_LastCheckDate"), 0.0);
+    ZDAutoUpdater::load(environment(QStringLiteral("Same")));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return settings.value(QStringLiteral("ZDAutoUpdater_LastCheckDate")).toDouble() > 0;
+        },
+        30000));
+    ZDAutoUpdater& shared = ZDAutoUpdater::sharedInstance();
+    ASSERT_TRUE(waitUntil([&] { return !shared.checkInProgress(); }, 30000));
+    EXPECT_TRUE(alerts.shown.isEmpty());
+    expectOldProgramAndNoWorkFiles();
+}
+
+} // namespace
