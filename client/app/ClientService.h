@@ -33,6 +33,8 @@ public:
 
     // None before an accepted login.
     const std::optional<User>& user() const { return m_user; }
+    // The window keeps the account's comment read marks here.
+    std::optional<User>& user() { return m_user; }
     const QString& userID() const { return m_userID; }
 
     // Closes the connection; nothing is reported afterwards.
