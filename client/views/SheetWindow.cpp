@@ -1,6 +1,7 @@
 #include "SheetWindow.h"
 
 #include <QVBoxLayout>
+#include <QWindow>
 
 SheetWindow::SheetWindow(QWidget* view) : m_view(view)
 {
@@ -15,12 +16,13 @@ SheetWindow::SheetWindow(QWidget* view) : m_view(view)
 
 void SheetWindow::showFor(QWidget* window)
 {
+    // Modal to that window through the window system only: the sheet is no Qt child of it, so
+    // the window going never takes the editor view with it.
     QWidget* parent = window ? window->window() : nullptr;
-    if (parentWidget() != parent) {
-        const Qt::WindowFlags flags = windowFlags();
-        setParent(parent, flags | Qt::Sheet | Qt::Dialog);
-    }
     setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    winId();
+    if (parent && parent->windowHandle())
+        windowHandle()->setTransientParent(parent->windowHandle());
     m_view->show();
     show();
     raise();

@@ -10,6 +10,12 @@
 #include <QPainterPath>
 #include <QTextDocument>
 
+// Resources of a static library are registered by hand, outside any namespace.
+static void initClientViewsResources()
+{
+    Q_INIT_RESOURCE(ClientViews);
+}
+
 namespace {
 
 // The widget that carries the row; the item owns it, and the ui parts live as long.
@@ -39,6 +45,15 @@ QPixmap roundAvatar(const QImage& image, const QSize& size)
     return result;
 }
 
+QImage teamImage()
+{
+    static const QImage image = [] {
+        initClientViewsResources();
+        return QImage(QStringLiteral(":/views/images/icon_team.png"));
+    }();
+    return image;
+}
+
 } // namespace
 
 TaskCommentCollectionViewItem::TaskCommentCollectionViewItem(const ZeltoDocument& document,
@@ -65,8 +80,7 @@ TaskCommentCollectionViewItem::TaskCommentCollectionViewItem(const ZeltoDocument
     m_ui->userField->setText(author ? author->name() : QStringLiteral(""));
     const QImage avatar = author ? AvatarText::decode(author->iconBase64()) : QImage();
     m_teamImage = avatar.isNull();
-    const QImage shown =
-        m_teamImage ? QImage(QStringLiteral(":/views/images/icon_team.png")) : avatar;
+    const QImage shown = m_teamImage ? teamImage() : avatar;
     m_ui->iconView->setPixmap(roundAvatar(shown, m_ui->iconView->minimumSize()));
 
     m_loadedHeight = row->height();

@@ -5,6 +5,7 @@
 #include "ReceivedCommandApplier.h"
 #include "ReceivedEffectView.h"
 #include "TaskCommandSender.h"
+#include "UnreadComments.h"
 #include "User.h"
 #include "ZeltoDocument.h"
 
@@ -180,4 +181,35 @@ TEST(ReceivedComment, MarksTheShownTaskReadAndRefreshesItsPalette)
         EXPECT_EQ(sent, shown ? QStringList{kZDZeltoProtocol_UserReadTaskComment} : QStringList{});
         EXPECT_EQ(user.commentFlags().value(30), shown ? now : QDateTime());
     }
+}
+
+TEST(UnreadComments, ReadingTheTaskClearsItFromTheBadgeUntilANewerComment)
+{
+    ZeltoDocument document;
+    auto member = std::make_unique<ZeltoUser>(20);
+    member->setEmail(QStringLiteral("ann@example.com"));
+    ZeltoUser* me = document.addUser(std::move(member));
+    ZeltoTask* task = document.addTask(std::make_unique<ZeltoTask>(30));
+    document.assignTaskToUser(task, me);
+    document.assignTaskToUser(document.addTask(std::make_unique<ZeltoTask>(31)), me);
+    User user;
+    user.setEmail(QStringLiteral("ann@example.com"));
+    TaskCommandSender sender(document, user, [](const QVariantMap&) {});
+    QDateTime now = QDateTime::fromSecsSinceEpoch(1'800'000'000);
+    sender.setClock([&] { return now; });
+
+    auto comment = [&](qint64 id, const QDateTime& date) {
+        auto made = std::make_unique<ZeltoTaskComment>();
+        made->setID(quint64(id));
+        made->setTaskID(30);
+        made->setDate(date);
+        document.commentTaskWithComment(task, std::move(made));
+    };
+    EXPECT_EQ(UnreadComments::count(document, user), 0) << "no comment yet";
+    comment(50, now.addSecs(-10));
+    EXPECT_EQ(UnreadComments::count(document, user), 1) << "never read";
+    sender.markCommentsRead(30);
+    EXPECT_EQ(UnreadComments::count(document, user), 0) << "read after the comment";
+    comment(51, now.addSecs(5));
+    EXPECT_EQ(UnreadComments::count(document, user), 1) << "a newer comment";
 }
