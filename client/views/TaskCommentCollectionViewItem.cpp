@@ -1,20 +1,14 @@
 #include "TaskCommentCollectionViewItem.h"
 
-#include "AvatarText.h"
+#include "Base64StringToNSImage.h"
+#include "ControlImages.h"
+#include "ImageResize.h"
 #include "RelativeDateText.h"
 #include "ui_TaskCommentCollectionViewItem.h"
 #include "ZeltoDocument.h"
 
 #include <QLocale>
-#include <QPainter>
-#include <QPainterPath>
 #include <QTextDocument>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void initClientViewsResources()
-{
-    Q_INIT_RESOURCE(ClientViews);
-}
 
 namespace {
 
@@ -29,29 +23,6 @@ std::unique_ptr<QWidget> loadRow()
     auto row = std::make_unique<RowView>();
     row->ui.setupUi(row.get());
     return row;
-}
-
-QPixmap roundAvatar(const QImage& image, const QSize& size)
-{
-    QPixmap result(size);
-    result.fill(Qt::transparent);
-    QPainter painter(&result);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(QRectF(QPointF(0, 0), QSizeF(size)));
-    painter.setClipPath(circle);
-    painter.drawImage(QRect(QPoint(0, 0), size),
-                      image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
-    return result;
-}
-
-QImage teamImage()
-{
-    static const QImage image = [] {
-        initClientViewsResources();
-        return QImage(QStringLiteral(":/views/images/icon_team.png"));
-    }();
-    return image;
 }
 
 } // namespace
@@ -78,10 +49,13 @@ TaskCommentCollectionViewItem::TaskCommentCollectionViewItem(const ZeltoDocument
 
     const ZeltoUser* author = document.userForID(comment.userID());
     m_ui->userField->setText(author ? author->name() : QStringLiteral(""));
-    const QImage avatar = author ? AvatarText::decode(author->iconBase64()) : QImage();
+    const QImage avatar =
+        author ? Base64StringToNSImage::transformedValue(author->iconBase64()) : QImage();
     m_teamImage = avatar.isNull();
-    const QImage shown = m_teamImage ? teamImage() : avatar;
-    m_ui->iconView->setPixmap(roundAvatar(shown, m_ui->iconView->minimumSize()));
+    const QSize iconSize = m_ui->iconView->minimumSize();
+    m_ui->iconView->setPixmap(
+        QPixmap::fromImage(m_teamImage ? ControlImages::image(QStringLiteral("icon_team"), iconSize)
+                                       : ImageResize::roundedImageWithSize(avatar, iconSize)));
 
     m_loadedHeight = row->height();
     m_loadedContainerHeight = m_ui->commentContainer->maximumHeight();

@@ -1,7 +1,9 @@
 #include "UserInspectorViewController.h"
 
 #include "AvatarText.h"
+#include "Base64StringToNSImage.h"
 #include "DictionaryValues.h"
+#include "ImageResize.h"
 #include "Localization.h"
 #include "ProtocolConstants.h"
 #include "SheetWindow.h"
@@ -72,8 +74,8 @@ void UserInspectorViewController::setEditedUser(const User& user)
         const QVariantMap& values = box.isRight ? user.rights() : user.settings();
         check->setChecked(DictionaryValues::readBool(values, box.key));
     }
-    showIcon(AvatarText::decode(
-        DictionaryValues::readString(user.attributes(), kUserAttributesBase64Icon)));
+    showIcon(Base64StringToNSImage::transformedValue(
+        user.attributes().value(kUserAttributesBase64Icon)));
     m_ui->userNameField->setFocus();
     updateOkButton();
 }
@@ -157,7 +159,8 @@ void UserInspectorViewController::userManagerChooseIcon()
     if (path.isEmpty())
         return;
     // An image that cannot be read leaves the icon view empty.
-    showIcon(AvatarText::fitted(QImage(path)));
+    showIcon(ImageResize::imageWithMaxSize(QImage(path),
+                                           QSizeF(AvatarText::kMaxSide, AvatarText::kMaxSide)));
 }
 
 void UserInspectorViewController::userManagerClearIcon()

@@ -1,4 +1,5 @@
 #include "AvatarText.h"
+#include "Base64StringToNSImage.h"
 #include "CategoryInspectorDelegate.h"
 #include "CategoryInspectorViewController.h"
 #include "UserInspectorDelegate.h"
@@ -192,7 +193,7 @@ TEST(UserSheet, TheAvatarIsStoredScaledOnlyWhenLargerAndRemovedWhenCleared)
         ASSERT_TRUE(delegate.ended);
         const QString text =
             DictionaryValues::readString(delegate.ended->attributes(), kUserAttributesBase64Icon);
-        EXPECT_EQ(AvatarText::decode(text).size(), c.stored);
+        EXPECT_EQ(Base64StringToNSImage::transformedValue(text).size(), c.stored);
 
         sheet.setEditedUser(*delegate.ended);
         sheet.userManagerClearIcon();
@@ -207,5 +208,5 @@ TEST(AvatarText, BreaksTheBase64TextEvery64CharactersButNotAtTheEnd)
     const QString longer = AvatarText::base64WithLineBreaks(QByteArray(49, 'x'));
     EXPECT_EQ(longer.size(), 64 + 2 + 4);
     EXPECT_EQ(longer.mid(64, 2), QStringLiteral("\r\n"));
-    EXPECT_EQ(AvatarText::decodeBase64(longer), QByteArray(49, 'x'));
+    EXPECT_EQ(QByteArray::fromBase64(longer.toLatin1()), QByteArray(49, 'x'));
 }
