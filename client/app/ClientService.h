@@ -33,8 +33,11 @@ public:
 
     // None before an accepted login.
     const std::optional<User>& user() const { return m_user; }
-    // The window keeps the account's comment read marks here.
+    // The account as the task commands change it in place (their comment read marks).
     std::optional<User>& user() { return m_user; }
+    // The logged-in account as this client changed it since (its comment read marks, its own
+    // edit); ignored before an accepted login. Announced through userChanged().
+    void setUser(const User& user);
     const QString& userID() const { return m_userID; }
 
     // Closes the connection; nothing is reported afterwards.

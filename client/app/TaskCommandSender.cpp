@@ -55,7 +55,7 @@ TaskCommandSender::CategoryDeletion TaskCommandSender::deleteCategory(const Zelt
         return CategoryDeletion::Nothing;
     for (quint64 taskID : category->tasks()) {
         const ZeltoTask* task = m_document.taskForID(taskID);
-        if (task && TaskEditRule::isLocked(*task))
+        if (task && ClientCommandRights::isLocked(*task))
             return CategoryDeletion::Locked;
     }
     return sendIfAccepted(kZDZeltoProtocol_DeleteCategory, category->ID())
@@ -65,7 +65,7 @@ TaskCommandSender::CategoryDeletion TaskCommandSender::deleteCategory(const Zelt
 
 std::optional<quint64> TaskCommandSender::addTask(quint64 categoryID, quint64 memberID)
 {
-    const TaskEditRule rules = rule();
+    const ClientCommandRights rules = rule();
     if (!rules.has(kUserRightsCanAddTask))
         return std::nullopt;
     const ZeltoCategory* category = m_document.categoryForID(categoryID);
@@ -88,12 +88,12 @@ TaskCommandSender::TaskDeletion TaskCommandSender::deleteTask(const ZeltoTask* t
 {
     if (!task)
         return TaskDeletion::Nothing;
-    const TaskEditRule rules = rule();
+    const ClientCommandRights rules = rule();
     if (rules.isForeign(*task) || !rules.has(kUserRightsCanDeleteTask))
         return TaskDeletion::Nothing;
     if (confirmationOn && !confirm())
         return TaskDeletion::Cancelled;
-    if (TaskEditRule::isLocked(*task))
+    if (ClientCommandRights::isLocked(*task))
         return TaskDeletion::Locked;
     return sendIfAccepted(kZDZeltoProtocol_DeleteTask, task->ID()) ? TaskDeletion::Sent
                                                                    : TaskDeletion::Locked;

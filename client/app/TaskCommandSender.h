@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TaskEditRule.h"
+#include "ClientCommandRights.h"
 
 #include <QDateTime>
 #include <QList>
@@ -45,7 +45,10 @@ public:
     ZeltoDocument& document() const { return m_document; }
     const User& account() const { return m_account; }
     // The rule as it stands now, with the locks this client holds.
-    TaskEditRule rule() const { return TaskEditRule(m_account, m_document, m_heldLocks); }
+    ClientCommandRights rule() const
+    {
+        return ClientCommandRights(m_account, m_document, m_heldLocks);
+    }
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
     // StartTaskEditing, when the server takes it; the task then counts as locked by this

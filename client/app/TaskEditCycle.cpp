@@ -10,7 +10,7 @@ ZeltoTask* TaskEditCycle::editedTask() const
 
 bool TaskEditCycle::start(ZeltoTask& task, Origin origin)
 {
-    if (isEditing() || TaskEditRule::isLocked(task))
+    if (isEditing() || ClientCommandRights::isLocked(task))
         return false;
     if (origin == Origin::User && !m_sender.rule().mayEdit(task))
         return false;

@@ -2,16 +2,19 @@
 
 #include "User.h"
 #include "ZeltoDocument.h"
+#include "ZeltoTask.h"
+#include "ZeltoTaskComment.h"
+#include "ZeltoUser.h"
 
 namespace UnreadComments {
 
-int count(const ZeltoDocument& document, const User& account)
+int count(const User& account, const ZeltoDocument& document)
 {
-    const ZeltoUser* member = document.userForEmail(account.email());
-    if (!member)
+    const ZeltoUser* own = document.userForEmail(account.email());
+    if (!own)
         return 0;
     int unread = 0;
-    for (quint64 taskID : member->tasks()) {
+    for (const quint64 taskID : own->tasks()) {
         const ZeltoTask* task = document.taskForID(taskID);
         if (!task || task->comments().isEmpty())
             continue;
@@ -21,7 +24,7 @@ int count(const ZeltoDocument& document, const User& account)
             continue;
         }
         const ZeltoTaskComment* last = document.commentForID(task->comments().last());
-        if (last && last->date() > *read)
+        if (last && last->date() > read.value())
             ++unread;
     }
     return unread;

@@ -3,10 +3,10 @@
 class User;
 class ZeltoDocument;
 
-// The unread-comment badge: how many of the account's own tasks have a comment newer than the
-// account last read there (or were never read).
+// The number behind the unread-comment badge: the account's own member's tasks with at least
+// one comment that the account has not read since the last of them was written.
 namespace UnreadComments {
 
-int count(const ZeltoDocument& document, const User& account);
+int count(const User& account, const ZeltoDocument& document);
 
 } // namespace UnreadComments

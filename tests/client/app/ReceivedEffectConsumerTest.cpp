@@ -205,11 +205,11 @@ TEST(UnreadComments, ReadingTheTaskClearsItFromTheBadgeUntilANewerComment)
         made->setDate(date);
         document.commentTaskWithComment(task, std::move(made));
     };
-    EXPECT_EQ(UnreadComments::count(document, user), 0) << "no comment yet";
+    EXPECT_EQ(UnreadComments::count(user, document), 0) << "no comment yet";
     comment(50, now.addSecs(-10));
-    EXPECT_EQ(UnreadComments::count(document, user), 1) << "never read";
+    EXPECT_EQ(UnreadComments::count(user, document), 1) << "never read";
     sender.markCommentsRead(30);
-    EXPECT_EQ(UnreadComments::count(document, user), 0) << "read after the comment";
+    EXPECT_EQ(UnreadComments::count(user, document), 0) << "read after the comment";
     comment(51, now.addSecs(5));
-    EXPECT_EQ(UnreadComments::count(document, user), 1) << "a newer comment";
+    EXPECT_EQ(UnreadComments::count(user, document), 1) << "a newer comment";
 }

@@ -99,7 +99,7 @@ public:
 
     bool ready() const { return document != nullptr; }
     ZeltoTask& task(quint64 id) { return *document->taskForID(id); }
-    bool locked(quint64 id) { return TaskEditRule::isLocked(task(id)); }
+    bool locked(quint64 id) { return ClientCommandRights::isLocked(task(id)); }
 
     QWidget pane;
     ClientService service;
