@@ -7,6 +7,8 @@
 #include "TaskInfoViewController.h"
 #include "ZeltoTask.h"
 
+#include <QFrame>
+#include <QLayout>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -53,21 +55,46 @@ QStringList TaskInformationPalette::sectionTitles() const
     return m_sections->titles();
 }
 
+namespace {
+
+// The section's height with `inner` (the view enclosing the text or the list) as high as its
+// content needs: the section grows by what the content lacks, up to the limit, where the
+// enclosed view scrolls instead.
+int sectionHeight(QWidget& section, QWidget& inner, int contentHeight, int limit)
+{
+    inner.setFixedHeight(contentHeight);
+    section.layout()->activate();
+    const int wanted = section.layout()->sizeHint().height();
+    if (wanted > limit) {
+        inner.setFixedHeight(qMax(0, contentHeight - (wanted - limit)));
+        return limit;
+    }
+    return wanted;
+}
+
+} // namespace
+
 void TaskInformationPalette::resizeInfoInspector()
 {
+    const int width =
+        m_sections->viewport()->width() > 0 ? m_sections->viewport()->width() : kWidth;
     QTextEdit* notes = m_summary.textView();
     notes->setPlainText(m_summary.representedTask() ? m_summary.representedTask()->description()
                                                     : QString());
     QTextDocument* text = notes->document();
-    text->setTextWidth(notes->viewport()->width() > 0 ? notes->viewport()->width() : kWidth - 20);
-    const int textHeight = int(std::ceil(text->size().height()));
-    const int summaryHeight = m_summary.height() + textHeight - m_summary.textContainer()->height();
-    m_summary.resize(m_summary.width(), qMin(kMaxSectionHeight, summaryHeight));
+    // The text's width inside the section: the section's margins and the frame come off.
+    const QMargins margins = m_summary.layout()->contentsMargins();
+    const int frame = 2 * notes->frameWidth();
+    text->setTextWidth(qMax(40, width - margins.left() - margins.right() - frame));
+    const int textHeight = int(std::ceil(text->size().height())) + frame;
+    m_summary.resize(
+        width, sectionHeight(m_summary, *m_summary.textContainer(), textHeight, kMaxSectionHeight));
 
-    const TaskCommentCollectionView* list = m_comments.commentsCollectionView();
-    const int commentsHeight =
-        m_comments.height() + list->contentHeight() - m_comments.commentsContainer()->height();
-    m_comments.resize(m_comments.width(), qMin(kMaxSectionHeight, commentsHeight));
+    TaskCommentCollectionView* list = m_comments.commentsCollectionView();
+    list->resize(width, list->height());
+    const int listFrame = 2 * static_cast<QFrame*>(m_comments.commentsContainer())->frameWidth();
+    m_comments.resize(width, sectionHeight(m_comments, *m_comments.commentsContainer(),
+                                           list->contentHeight() + listFrame, kMaxSectionHeight));
 
     m_comments.setTask(m_comments.task());
     m_sections->relayout();
