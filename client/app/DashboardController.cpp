@@ -16,10 +16,9 @@ namespace {
 void showCount(QLabel& field, qint64 count, const QColor& background)
 {
     field.setText(Localization::formatted(QStringLiteral("%ld"), {count}));
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    field.setPalette(palette);
+    field.setStyleSheet(
+        QStringLiteral("background-color: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+            .arg(background.name()));
 }
 
 } // namespace
@@ -32,7 +31,10 @@ DashboardController::DashboardController(DashboardView& view, ClientSettings& se
     : QObject(parent), m_view(view), m_settings(settings),
       m_ownScheduler(scheduler ? nullptr : std::make_unique<TimerCallScheduler>()),
       m_scheduler(scheduler ? *scheduler : *m_ownScheduler), m_notifier(notifier)
-{}
+{
+    setCounts(0, 0);
+    setOverallProgress(0);
+}
 
 DashboardController::~DashboardController()
 {

@@ -79,6 +79,7 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     };
     m_connection = std::make_unique<ConnectionController>(std::move(with));
     connectActions();
+    stopNetworkIndicator();
 }
 
 ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
@@ -239,11 +240,13 @@ void ZeltoClientAppDelegate::revalidateToolbarSoon()
 void ZeltoClientAppDelegate::startNetworkIndicator()
 {
     m_window->networkIndicator().setRange(0, 0);
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(true);
 }
 
 void ZeltoClientAppDelegate::stopNetworkIndicator()
 {
     m_window->networkIndicator().setRange(0, 1);
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(false);
 }
 
 void ZeltoClientAppDelegate::setDashboardCounts(qint64 open, qint64 done)
