@@ -170,8 +170,11 @@ void TaskCommandsArea::editingChanged(bool editing, quint64 taskID)
         m_host.revalidateToolbarSoon();
         return;
     }
+    // The add item follows the sidebar's selection again, as the sidebar sets it.
     const User* user = m_host.session().user();
-    m_host.setAddTaskEnabled(user && user->canAddTask());
+    m_host.setAddTaskEnabled(user && user->canAddTask() &&
+                             (m_host.sidebar().sourceViewSelectedCategory() ||
+                              m_host.sidebar().sourceViewSelectedUser()));
     // The selection follows the task when the list still shows it, else it empties (and the
     // inspector area with it).
     ZeltoDocument* document = m_host.session().document();
