@@ -336,6 +336,13 @@ TEST_F(WindowTwoClients, AMemberWithoutARightNeverSendsWhatTheServerRefuses)
     editor.addCategory(document.categories().back()->ID());
     editor.addUser(document.userForEmail(kBobEmail)->ID());
     editor.applyTagText(QStringLiteral("Garden"));
+    // A category made from the editor joins the task only with the right to assign.
+    ZeltoCategory shed;
+    shed.setTitle(QStringLiteral("Shed"));
+    ASSERT_TRUE(commands.inspector().sender()->endEditingCategory(shed));
+    const size_t categories = document.categories().size();
+    ASSERT_TRUE(waitUntil([&] { return document.categories().size() > categories; }));
+    EXPECT_FALSE(document.categories().back()->tasks().contains(own));
     carl->ui().editTaskItem->trigger();
     ZeltoTask& moved = *document.taskForID(own);
     commands.startMovingTask(moved);
