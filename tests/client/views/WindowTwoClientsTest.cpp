@@ -5,6 +5,7 @@
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "EventLoopWait.h"
+#include "FirstDifference.h"
 #include "MainWindowHost.h"
 #include "PasswordKeychain.h"
 #include "PlaceholderAreaFactory.h"
@@ -166,34 +167,6 @@ QVariantMap normalised(const QVariantMap& dictionary)
     }
     result.insert(QStringLiteral("tasks"), tasks);
     return result;
-}
-
-// The first path where two forms differ, for a readable failure.
-QString firstDifference(const QVariant& left, const QVariant& right, const QString& path = {})
-{
-    if (left.typeId() == QMetaType::QVariantMap && right.typeId() == QMetaType::QVariantMap) {
-        const QVariantMap l = left.toMap();
-        const QVariantMap r = right.toMap();
-        QStringList keys = l.keys() + r.keys();
-        keys.removeDuplicates();
-        for (const QString& key : keys) {
-            const QString found = firstDifference(l.value(key), r.value(key), path + "/" + key);
-            if (!found.isEmpty())
-                return found;
-        }
-        return {};
-    }
-    if (left.typeId() == QMetaType::QVariantList && right.typeId() == QMetaType::QVariantList) {
-        const QVariantList l = left.toList();
-        const QVariantList r = right.toList();
-        for (qsizetype n = 0; n < std::min(l.size(), r.size()); ++n) {
-            const QString found = firstDifference(l[n], r[n], path + QStringLiteral("[%1]").arg(n));
-            if (!found.isEmpty())
-                return found;
-        }
-        return l.size() == r.size() ? QString() : path + QStringLiteral(": sizes differ");
-    }
-    return left == right ? QString() : path;
 }
 
 } // namespace
