@@ -1,6 +1,6 @@
 // Draws the task editor and the information palette on a small sample document and saves them
 // as PNG files: the pictures in docs/. Run it on a real display or under Xvfb
-// (docs/make-task-views-screenshot.sh).
+// (docs/make-screenshot.sh).
 
 #include "CategoryInspectorViewController.h"
 #include "InspectorArea.h"
