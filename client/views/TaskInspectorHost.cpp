@@ -86,6 +86,15 @@ void TaskInspectorHost::endSession()
     m_account = nullptr;
 }
 
+void TaskInspectorHost::setDocumentsPanel(QWidget* panel)
+{
+    m_documentsPanel = panel;
+    if (m_palette) {
+        m_palette->setDocumentsPanel(panel);
+        m_palette->setStorageEnabled(m_storageEnabled);
+    }
+}
+
 void TaskInspectorHost::setStorageEnabled(bool enabled)
 {
     m_storageEnabled = enabled;
@@ -169,6 +178,7 @@ void TaskInspectorHost::showInfoForTask(ZeltoTask* task)
     m_comments.setDocument(m_document);
     m_comments.setTask(task);
     m_comments.setDelegate(this);
+    emit infoShownForTask(task);
     m_sender->markCommentsRead(task->ID());
     emit commentStatusChanged();
     showPaletteFor(*task);
@@ -179,6 +189,7 @@ void TaskInspectorHost::showPaletteFor(ZeltoTask& task)
     Q_UNUSED(task)
     if (!m_palette) {
         m_palette = std::make_unique<TaskInformationPalette>(m_summary, m_comments);
+        m_palette->setDocumentsPanel(m_documentsPanel);
         m_palette->setStorageEnabled(m_storageEnabled);
     }
     m_area.setInspectorView(m_palette.get());

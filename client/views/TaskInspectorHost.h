@@ -6,6 +6,7 @@
 #include "TaskEditCycle.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     void setConfirmationSetting(std::function<bool()> setting) { m_confirm = std::move(setting); }
     void setStorageEnabled(bool enabled);
     TaskInformationPalette* palette() const { return m_palette.get(); }
+    // The documents panel's view for the palette's "Documents" section (not owned); it hears
+    // of the shown task through infoShownForTask.
+    void setDocumentsPanel(QWidget* panel);
     TaskInspectorViewController& editor() const { return m_editor; }
 
     bool isEditingTask() const;
@@ -105,6 +109,8 @@ signals:
     void refreshOutlineViewItem();
     // Commands that wait for their echo: the network indicator turns.
     void commandSent();
+    // The palette shows this task now (the documents panel follows).
+    void infoShownForTask(ZeltoTask* task);
 
 private:
     void showPaletteFor(ZeltoTask& task);
@@ -123,4 +129,5 @@ private:
     Alert m_alert;
     std::function<bool()> m_confirm;
     bool m_storageEnabled = false;
+    QPointer<QWidget> m_documentsPanel;
 };

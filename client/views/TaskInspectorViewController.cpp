@@ -138,6 +138,7 @@ void TaskInspectorViewController::setEditedTask(ZeltoTask* task)
     showTask();
     showTokens();
     rebuildMenus();
+    emit editedTaskChanged(task);
 }
 
 void TaskInspectorViewController::setUser(const User* user)

@@ -60,6 +60,8 @@ signals:
     void refreshOutlineViewItem();
     // "New Category" was chosen: the main window opens the category sheet.
     void createNewCategory();
+    // The edited task changed (none when the edit ended): the documents section follows.
+    void editedTaskChanged(ZeltoTask* task);
 
 protected:
     void showEvent(QShowEvent* event) override;

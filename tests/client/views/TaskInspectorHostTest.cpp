@@ -187,11 +187,14 @@ TEST_F(HostTest, ThePaletteHasADocumentsSectionOnlyWithStorage)
     EXPECT_EQ(palette->sectionTitles(),
               (QStringList{QStringLiteral("Task"), QStringLiteral("Comments")}));
     QWidget documents;
-    palette->setDocumentsPanel(&documents);
+    host.setDocumentsPanel(&documents);
+    QSignalSpy shown(&host, &TaskInspectorHost::infoShownForTask);
     host.setStorageEnabled(true);
     EXPECT_EQ(palette->sectionTitles(),
               (QStringList{QStringLiteral("Task"), QStringLiteral("Comments"),
                            QStringLiteral("Documents")}));
+    host.showInfoForTask(&task());
+    ASSERT_EQ(shown.count(), 1) << "the documents panel hears of the task";
     host.setStorageEnabled(false);
     EXPECT_EQ(palette->sectionTitles().size(), 2);
     EXPECT_EQ(documents.parent(), nullptr);
