@@ -217,14 +217,16 @@ void TaskInspectorViewController::rebuildMenus()
             break;
         default: {
             const quint64 identifier = entry.identifier;
-            m_categoryAddMenu->addAction(entry.title, this,
-                                         [this, identifier] { addCategory(identifier); });
+            m_categoryAddMenu
+                ->addAction(entry.title, this, [this, identifier] { addCategory(identifier); })
+                ->setObjectName(QStringLiteral("addCategoryAction_%1").arg(identifier));
         }
         }
     }
     for (const MenuEntry& entry : TaskEditorChoices::memberMenu(*m_document, *m_editedTask)) {
         const quint64 identifier = entry.identifier;
-        m_userAddMenu->addAction(entry.title, this, [this, identifier] { addUser(identifier); });
+        m_userAddMenu->addAction(entry.title, this, [this, identifier] { addUser(identifier); })
+            ->setObjectName(QStringLiteral("addUserAction_%1").arg(identifier));
     }
 }
 
