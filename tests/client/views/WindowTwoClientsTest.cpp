@@ -12,6 +12,7 @@
 #include "ProtocolConstants.h"
 #include "ServerFixture.h"
 #include "TaskCommandsArea.h"
+#include "TaskInformationPalette.h"
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
@@ -329,4 +330,26 @@ TEST_F(WindowTwoClients, AMemberWithoutARightNeverSendsWhatTheServerRefuses)
     EXPECT_EQ(differenceFromServer(*carl), QString());
     EXPECT_EQ(differenceFromServer(*ann), QString());
     EXPECT_EQ(document.taskForID(own)->tags(), QStringList{QStringLiteral("Garden")});
+}
+
+TEST_F(WindowTwoClients, ClickingAnotherTaskEndsTheEditAndShowsItsPalette)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    std::unique_ptr<TestClient> watcher = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    ann->select(tasks[0]);
+    ann->ui().editTaskItem->trigger();
+    ASSERT_EQ(ann->commands().editedTaskID(), tasks[0]);
+
+    ann->commands().showInfoForTask(ann->document().taskForID(tasks[0]));
+    EXPECT_EQ(ann->commands().editedTaskID(), tasks[0]) << "its own row leaves the edit running";
+
+    ann->commands().showInfoForTask(ann->document().taskForID(tasks[1]));
+    EXPECT_EQ(ann->commands().editedTaskID(), 0u);
+    EXPECT_EQ(ann->commands().inspector().shownInfoTaskID(), tasks[1]);
+    EXPECT_EQ(ann->delegate->inspectorView(), ann->commands().inspector().palette());
+    ASSERT_TRUE(watcher->waitForReceived(3));
+    EXPECT_EQ(watcher->commandNames().last(), kZDZeltoProtocol_EndTaskEditing);
+
+    ann->commands().showInfoForTask(nullptr);
+    EXPECT_EQ(ann->delegate->inspectorView(), nullptr) << "a calendar click on nothing";
 }
