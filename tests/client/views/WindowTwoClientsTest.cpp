@@ -353,3 +353,23 @@ TEST_F(WindowTwoClients, ClickingAnotherTaskEndsTheEditAndShowsItsPalette)
     ann->commands().showInfoForTask(nullptr);
     EXPECT_EQ(ann->delegate->inspectorView(), nullptr) << "a calendar click on nothing";
 }
+
+TEST_F(WindowTwoClients, ANewTaskOpensInTheEditorAndGoesToItsMemberWhenTheEditEnds)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    const size_t before = ann->document().tasks().size();
+    ann->select(tasks[0]);
+    ann->ui().addTaskItem->trigger();
+    ASSERT_TRUE(waitUntil([&] { return ann->commands().editedTaskID() != 0; }))
+        << "the editor opens a moment after the echo";
+    ASSERT_EQ(ann->document().tasks().size(), before + 1);
+    const quint64 created = ann->commands().editedTaskID();
+    EXPECT_EQ(ann->delegate->inspectorView(), &ann->commands().inspector().editor());
+    ann->ui().editTaskItem->trigger();
+    settle(*ann, created);
+    const ZeltoTask* stored = server().document().taskForID(created);
+    ASSERT_TRUE(stored);
+    const ZeltoUser* member = server().document().userForEmail(kAnnEmail);
+    EXPECT_EQ(stored->users(), QList<quint64>{member->ID()});
+    EXPECT_EQ(differenceFromServer(*ann), QString());
+}
