@@ -53,7 +53,8 @@ public:
     void setDashboardCounts(qint64, qint64) override {}
     void setOverallProgress(double) override {}
     void editCategory(const ZeltoCategory&) override {}
-    void sendUserCommand(const QVariantMap&) override {}
+    bool moveTaskToCategory(ZeltoTask&, ZeltoCategory&) override { return false; }
+    bool moveTaskToMember(ZeltoTask&, ZeltoUser&) override { return false; }
 
 private:
     ZeltoDocument& m_document;

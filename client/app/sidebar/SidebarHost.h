@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QList>
-#include <QVariantMap>
 
 class User;
 class ZeltoCategory;
 class ZeltoDocument;
 class ZeltoTask;
+class ZeltoUser;
 
 // What the sidebar reaches of the main window: the session, the task list and the calendar it
 // fills, and the controls that follow its selection. Called on the main thread.
@@ -44,5 +44,8 @@ public:
 
     // Opens the category editor on a copy of the category.
     virtual void editCategory(const ZeltoCategory& category) = 0;
-    virtual void sendUserCommand(const QVariantMap& command) = 0;
+    // A dropped task ends in that category, or with that member, alone, and its update goes
+    // out; nothing when the rights or the task's lock refuse.
+    virtual bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category) = 0;
+    virtual bool moveTaskToMember(ZeltoTask& task, ZeltoUser& member) = 0;
 };

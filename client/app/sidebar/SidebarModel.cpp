@@ -139,12 +139,12 @@ bool SidebarModel::dropMimeData(const QMimeData* data, Qt::DropAction, int row, 
     if (!m_document || !m_account)
         return false;
     const QList<quint64> locks = m_heldLocks ? m_heldLocks() : QList<quint64>();
-    TaskDropRule drop(*m_document, *m_account, locks);
-    const std::optional<QList<QVariantMap>> commands =
-        drop.accept(draggedOf(data), dropTarget(row, parent));
-    if (!commands)
+    const SidebarItem* target = dropTarget(row, parent);
+    const std::optional<QList<ZeltoTask*>> tasks =
+        TaskDropRule(*m_document, *m_account, locks).movableTasks(draggedOf(data), target);
+    if (!tasks)
         return false;
     if (m_dropHandler)
-        m_dropHandler(*commands);
+        m_dropHandler(*tasks, *target);
     return true;
 }

@@ -9,6 +9,7 @@
 
 class TaskDropRule;
 class User;
+class ZeltoTask;
 class ZeltoDocument;
 
 // The sidebar's rows for its outline view: a flat list, headers not selectable, category and
@@ -39,8 +40,9 @@ public:
     // What badges and drops are judged against; the document may be none.
     void setContext(ZeltoDocument* document, const User* account);
     void setCalendar(const TaskCalendar& calendar) { m_calendar = calendar; }
-    // Called with each accepted drop's UpdateTask commands; the document has changed.
-    using DropHandler = std::function<void(const QList<QVariantMap>& commands)>;
+    // Called with the tasks an accepted drop moves onto its target.
+    using DropHandler =
+        std::function<void(const QList<ZeltoTask*>& tasks, const SidebarItem& target)>;
     void setDropHandler(DropHandler handler) { m_dropHandler = std::move(handler); }
     using HeldLocks = std::function<QList<quint64>()>;
     void setHeldLocks(HeldLocks locks) { m_heldLocks = std::move(locks); }

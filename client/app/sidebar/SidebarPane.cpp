@@ -49,9 +49,13 @@ SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidge
 
     m_model->setCalendar(m_calendar);
     m_model->setHeldLocks([this] { return m_host.heldLocks(); });
-    m_model->setDropHandler([this](const QList<QVariantMap>& commands) {
-        for (const QVariantMap& command : commands)
-            m_host.sendUserCommand(command);
+    m_model->setDropHandler([this](const QList<ZeltoTask*>& tasks, const SidebarItem& target) {
+        for (ZeltoTask* task : tasks) {
+            if (target.category)
+                m_host.moveTaskToCategory(*task, *target.category);
+            else
+                m_host.moveTaskToMember(*task, *target.member);
+        }
         // The local copy changed: counts and lists follow once the drop has finished.
         QTimer::singleShot(0, this, &SidebarPane::refreshOutlineViewItem);
     });

@@ -3,7 +3,6 @@
 #include "CommandRights.h"
 #include "DictionaryValues.h"
 #include "ProtocolConstants.h"
-#include "ProtocolMessages.h"
 #include "SidebarItem.h"
 #include "TaskEditRule.h"
 #include "User.h"
@@ -11,7 +10,7 @@
 
 using namespace DictionaryValues;
 
-TaskDropRule::TaskDropRule(ZeltoDocument& document, const User& account,
+TaskDropRule::TaskDropRule(const ZeltoDocument& document, const User& account,
                            const QList<quint64>& heldLocks)
     : m_document(document), m_account(account), m_heldLocks(heldLocks)
 {}
@@ -62,33 +61,15 @@ bool TaskDropRule::validate(const Dragged& dragged, const SidebarItem* target) c
     return true;
 }
 
-void TaskDropRule::move(ZeltoTask& task, const SidebarItem& target)
-{
-    if (target.category) {
-        const QList<quint64> categories = task.categories();
-        for (quint64 identifier : categories)
-            m_document.removeTaskFromCategory(&task, m_document.categoryForID(identifier));
-        m_document.addTaskToCategory(&task, target.category);
-        return;
-    }
-    const QList<quint64> members = task.users();
-    for (quint64 identifier : members)
-        m_document.unassignedTaskFromUser(&task, m_document.userForID(identifier));
-    m_document.assignTaskToUser(&task, target.member);
-}
-
-std::optional<QList<QVariantMap>> TaskDropRule::accept(const Dragged& dragged,
-                                                       const SidebarItem* target)
+std::optional<QList<ZeltoTask*>> TaskDropRule::movableTasks(const Dragged& dragged,
+                                                            const SidebarItem* target) const
 {
     if (!dragged || !fitsTarget(target, m_document))
         return std::nullopt;
-    QList<QVariantMap> commands;
+    QList<ZeltoTask*> tasks;
     for (const QVariant& identifier : *dragged) {
-        ZeltoTask* task = movable(identifier, *target);
-        if (!task)
-            continue;
-        move(*task, *target);
-        commands.append(makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
+        if (ZeltoTask* task = movable(identifier, *target))
+            tasks.append(task);
     }
-    return commands;
+    return tasks;
 }

@@ -18,10 +18,10 @@ struct SidebarItem;
 class TaskDropRule
 {
 public:
-    // The document is changed by accept(); the rule judges against it as it stands.
-    // `heldLocks` are the tasks this client has locked; all are observed and must outlive
-    // the rule.
-    TaskDropRule(ZeltoDocument& document, const User& account, const QList<quint64>& heldLocks);
+    // The rule judges against the document as it stands. `heldLocks` are the tasks this client has
+    // locked; all are observed and must outlive the rule.
+    TaskDropRule(const ZeltoDocument& document, const User& account,
+                 const QList<quint64>& heldLocks);
 
     // The pasteboard's value under the task type, or none when it has no such type.
     using Dragged = std::optional<QVariantList>;
@@ -29,18 +29,18 @@ public:
     // "move" when true, "none" otherwise.
     bool validate(const Dragged& dragged, const SidebarItem* target) const;
 
-    // Moves each task in pasteboard order, skipping one that no longer resolves, is locked or
-    // may not move, and gives the UpdateTask commands to send, one per moved task. None when
-    // the pasteboard or the target does not fit: nothing changed.
-    std::optional<QList<QVariantMap>> accept(const Dragged& dragged, const SidebarItem* target);
+    // The tasks a drop moves, in pasteboard order, skipping one that no longer resolves, is
+    // locked or may not move; none when the pasteboard or the target does not fit. The task
+    // commands move each and send its UpdateTask.
+    std::optional<QList<ZeltoTask*>> movableTasks(const Dragged& dragged,
+                                                  const SidebarItem* target) const;
 
 private:
     static bool fitsTarget(const SidebarItem* target, const ZeltoDocument& document);
     ZeltoTask* movable(const QVariant& identifier, const SidebarItem& target) const;
     QVariantMap formAfterMove(const ZeltoTask& task, const SidebarItem& target) const;
-    void move(ZeltoTask& task, const SidebarItem& target);
 
-    ZeltoDocument& m_document;
+    const ZeltoDocument& m_document;
     const User& m_account;
     const QList<quint64>& m_heldLocks;
 };

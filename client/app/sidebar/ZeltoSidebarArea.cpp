@@ -1,7 +1,6 @@
 #include "ZeltoSidebarArea.h"
 
 #include "CalendarArea.h"
-#include "ClientService.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "MainWindowHost.h"
@@ -141,12 +140,15 @@ void ZeltoSidebarArea::setOverallProgress(double fraction)
 
 void ZeltoSidebarArea::editCategory(const ZeltoCategory& category)
 {
-    if (m_categoryEditor)
-        m_categoryEditor(category);
+    m_host.commands().editCategory(category);
 }
 
-void ZeltoSidebarArea::sendUserCommand(const QVariantMap& command)
+bool ZeltoSidebarArea::moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category)
 {
-    if (ClientService* service = m_host.session().clientService())
-        service->sendUserCommand(command);
+    return m_host.commands().moveTaskToCategory(task, category);
+}
+
+bool ZeltoSidebarArea::moveTaskToMember(ZeltoTask& task, ZeltoUser& member)
+{
+    return m_host.commands().moveTaskToMember(task, member);
 }

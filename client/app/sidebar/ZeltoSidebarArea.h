@@ -3,8 +3,6 @@
 #include "SidebarArea.h"
 #include "SidebarHost.h"
 
-#include <functional>
-
 class ClientSettings;
 class MainWindowHost;
 class SidebarPane;
@@ -19,12 +17,6 @@ public:
     ~ZeltoSidebarArea() override;
 
     SidebarPane& pane() { return *m_pane; }
-    // Opens the category editor on a copy of a category; nothing until set.
-    void setCategoryEditor(std::function<void(const ZeltoCategory&)> editor)
-    {
-        m_categoryEditor = std::move(editor);
-    }
-
     // SidebarArea
     void refreshOutlineViewItem() override;
     void outlineViewSelectionDidChange() override;
@@ -52,10 +44,10 @@ private:
     void setDashboardCounts(qint64 open, qint64 done) override;
     void setOverallProgress(double fraction) override;
     void editCategory(const ZeltoCategory& category) override;
-    void sendUserCommand(const QVariantMap& command) override;
+    bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category) override;
+    bool moveTaskToMember(ZeltoTask& task, ZeltoUser& member) override;
 
     MainWindowHost& m_host;
     ClientSettings& m_settings;
     SidebarPane* m_pane;
-    std::function<void(const ZeltoCategory&)> m_categoryEditor;
 };

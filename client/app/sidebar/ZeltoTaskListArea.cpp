@@ -1,18 +1,12 @@
 #include "ZeltoTaskListArea.h"
 
-#include "ClientService.h"
 #include "ClientSession.h"
-#include "CommandRights.h"
 #include "MainWindowHost.h"
-#include "ProtocolConstants.h"
-#include "ProtocolMessages.h"
 #include "ReceivedCommandApplier.h"
 #include "TaskCommands.h"
-#include "TaskEditRule.h"
 #include "TaskListController.h"
 #include "TaskListModel.h"
 #include "TaskListView.h"
-#include "User.h"
 #include "ZeltoDocument.h"
 
 #include <QButtonGroup>
@@ -143,10 +137,9 @@ void ZeltoTaskListArea::reportSelection()
     m_host.setTaskSelectionIndexSet(rows);
 }
 
-void ZeltoTaskListArea::showInfoForItem(ZeltoTask&)
+void ZeltoTaskListArea::showInfoForItem(ZeltoTask& task)
 {
-    // The information palette belongs to the task commands; the selection report has told
-    // them which task was clicked.
+    m_host.commands().showInfoForTask(&task);
 }
 
 void ZeltoTaskListArea::editSelectedTask(ZeltoTask&)
@@ -156,22 +149,8 @@ void ZeltoTaskListArea::editSelectedTask(ZeltoTask&)
 
 void ZeltoTaskListArea::toggleTaskState(ZeltoTask& task)
 {
-    const ZeltoDocument* document = m_host.session().document();
-    const User* account = m_host.session().user();
-    ClientService* service = m_host.session().clientService();
-    if (!document || !account || !service || !TaskEditRule::mayEdit(task, *account, *document))
-        return;
     // The local task changes when the server's broadcast comes back.
-    const std::unique_ptr<ZeltoTask> inverted = task.copy();
-    inverted->setDone(!task.done());
-    const ZeltoUser* member = document->userForEmail(account->email());
-    const quint64 edited = m_host.commands().editedTaskID();
-    const QList<quint64> locks = edited ? QList<quint64>{edited} : QList<quint64>{};
-    const CommandRights rights(*account, *document, member ? member->ID() : 0, locks);
-    const QVariantMap form = inverted->toDictionnary();
-    if (rights.refusal(kZDZeltoProtocol_UpdateTask, form))
-        return;
-    service->sendUserCommand(makeUserCommand(kZDZeltoProtocol_UpdateTask, form));
+    m_host.commands().toggleTaskState(task);
 }
 
 void ZeltoTaskListArea::receivedCommandApplied(const ReceivedCommandEffect& effect)

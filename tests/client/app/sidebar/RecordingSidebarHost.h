@@ -4,6 +4,8 @@
 #include "User.h"
 #include "ZeltoCategory.h"
 #include "ZeltoDocument.h"
+#include "ZeltoTask.h"
+#include "ZeltoUser.h"
 
 #include <QStringList>
 
@@ -16,7 +18,7 @@ public:
     bool calendarShown = false;
     QStringList calls;
     QList<ZeltoTask*> lastTasks;
-    QList<QVariantMap> sent;
+    QStringList moves;
     QList<quint64> editedCategories;
 
     ZeltoDocument* document() const override { return doc; }
@@ -56,5 +58,14 @@ public:
         calls << QString("progress %1").arg(int(fraction * 100));
     }
     void editCategory(const ZeltoCategory& category) override { editedCategories << category.ID(); }
-    void sendUserCommand(const QVariantMap& command) override { sent << command; }
+    bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category) override
+    {
+        moves << task.title() + " to " + category.title();
+        return true;
+    }
+    bool moveTaskToMember(ZeltoTask& task, ZeltoUser& member) override
+    {
+        moves << task.title() + " to " + member.name();
+        return true;
+    }
 };

@@ -153,7 +153,7 @@ TEST_F(SidebarPaneTest, DoubleClickEditsARealCategoryOnlyWithTheRight)
 
 TEST_F(SidebarPaneTest, DroppedTasksMoveAndGoOutAsOneUpdateEach)
 {
-    ZeltoCategory* home = addCategory(document, "Home");
+    addCategory(document, "Home");
     pane.refreshOutlineViewItem();
     QMimeData data;
     data.setData(kZeltoTaskDraggedType, TaskPasteboard::encode({open->ID(), done->ID()}));
@@ -165,8 +165,8 @@ TEST_F(SidebarPaneTest, DroppedTasksMoveAndGoOutAsOneUpdateEach)
         << "already there";
     ASSERT_TRUE(pane.model()->canDropMimeData(&data, Qt::MoveAction, -1, 0, homeRow));
     ASSERT_TRUE(pane.model()->dropMimeData(&data, Qt::MoveAction, -1, 0, homeRow));
-    ASSERT_EQ(host.sent.size(), 2);
-    EXPECT_EQ(open->categories(), QList<quint64>{home->ID()});
+    EXPECT_EQ(host.moves, (QStringList{"open to Home", "done to Home"}));
+    // The lists follow once the drop has finished.
     ASSERT_TRUE(waitUntil([&] { return host.calls.contains("dashboard 1 1"); }));
 }
 

@@ -296,35 +296,21 @@ TEST_F(TaskDropTest, ValidationRules)
         << "between rows";
 }
 
-TEST_F(TaskDropTest, MovedTaskEndsInTheTargetAloneWithOneUpdatePerTask)
+TEST_F(TaskDropTest, AcceptedDropMovesTheTasksThatMayMoveInPasteboardOrder)
 {
-    document.addTaskToCategory(first, home);
-    document.addTaskToCategory(first, document.uncategorizedTasks());
-    ASSERT_EQ(first->categories().size(), 3);
     const QList<SidebarItem> items =
         SidebarItemList::build(&document, withRight(member, kUserRightsCanSeeOtherMember, true));
-    TaskDropRule drop(document, member, noLocks);
-
-    const auto commands = drop.accept(dragged({first, second, locked}), find(items, "Garden"));
-    ASSERT_TRUE(commands);
-    ASSERT_EQ(commands->size(), 2) << "the locked task is skipped";
-    EXPECT_EQ(first->categories(), QList<quint64>{garden->ID()});
-    EXPECT_EQ(second->categories(), QList<quint64>{garden->ID()});
-    EXPECT_FALSE(work->tasks().contains(first->ID()));
-    EXPECT_EQ(garden->tasks(), (QList<quint64>{first->ID(), second->ID()}));
-    const QVariantMap firstCommand = commands->front();
-    EXPECT_EQ(firstCommand.value("command").toString(), kZDZeltoProtocol_UpdateTask);
-    EXPECT_EQ(firstCommand.value("object").toMap().value("ID").toULongLong(), first->ID());
-
-    const auto toZoe = drop.accept(dragged({first}), find(items, "Zoe"));
-    ASSERT_TRUE(toZoe);
-    EXPECT_EQ(toZoe->size(), 1);
-    EXPECT_EQ(first->users(), QList<quint64>{zoe->ID()});
-    EXPECT_FALSE(me->tasks().contains(first->ID()));
-
-    EXPECT_FALSE(drop.accept(dragged({second}), find(items, "None")));
-    EXPECT_FALSE(drop.accept(std::nullopt, find(items, "Garden")));
-    EXPECT_EQ(drop.accept(QVariantList{}, find(items, "Garden"))->size(), 0);
+    const TaskDropRule drop(document, member, noLocks);
+    const QVariantList unknown{QVariant(quint64(1))};
+    const auto moved =
+        drop.movableTasks(dragged({second, locked, zoes, first}), find(items, "Garden"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(*moved, (QList<ZeltoTask*>{second, first})) << "the locked and the foreign one stay";
+    EXPECT_EQ(drop.movableTasks(unknown, find(items, "Garden"))->size(), 0);
+    EXPECT_EQ(drop.movableTasks(QVariantList{}, find(items, "Zoe"))->size(), 0);
+    EXPECT_FALSE(drop.movableTasks(dragged({second}), find(items, "None")));
+    EXPECT_FALSE(drop.movableTasks(dragged({second}), find(items, "Late")));
+    EXPECT_FALSE(drop.movableTasks(std::nullopt, find(items, "Garden")));
 }
 
 TEST(TaskDropPasteboard, IdentifiersRoundTripAsAPropertyListArray)

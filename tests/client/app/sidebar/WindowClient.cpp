@@ -31,7 +31,9 @@ WindowClient::WindowClient()
     : m_settings(std::make_unique<ClientSettings>(m_dir.filePath(QStringLiteral("client.ini")))),
       m_uploader(HostedStorageAccount{})
 {
-    m_areas = std::make_unique<ClientPanesFactory>(m_placeholders, *m_settings);
+    // The program's panes and task commands, as ZeltoClient composes them.
+    m_panes = std::make_unique<ClientPanesFactory>(m_placeholders, *m_settings);
+    m_areas = std::make_unique<TaskViewsAreaFactory>(*m_panes);
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = m_settings.get();
     environment.uploader = &m_uploader;

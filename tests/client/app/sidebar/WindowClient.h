@@ -6,6 +6,7 @@
 #include "DocumentUploader.h"
 #include "PasswordKeychain.h"
 #include "PlaceholderAreaFactory.h"
+#include "TaskViewsAreaFactory.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
 
@@ -66,6 +67,7 @@ private:
     SilentAlerts m_alerts;
     EmptyKeychain m_keychain;
     PlaceholderAreaFactory m_placeholders;
-    std::unique_ptr<ClientPanesFactory> m_areas;
+    std::unique_ptr<ClientPanesFactory> m_panes;
+    std::unique_ptr<TaskViewsAreaFactory> m_areas;
     std::unique_ptr<ZeltoClientAppDelegate> m_delegate;
 };

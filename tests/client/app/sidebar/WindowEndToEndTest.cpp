@@ -128,6 +128,7 @@ TEST_F(WindowEndToEndTest, AChangeByOneShowsAtOnceInTheOthersCountsAndList)
 TEST_F(WindowEndToEndTest, ADropMovesTheTaskAndTheOtherClientSeesIt)
 {
     const std::unique_ptr<QMimeData> data(dragOf({tasks[0]}));
+    ASSERT_EQ(bob.document()->taskForID(tasks[0])->categories().size(), 1);
     ASSERT_TRUE(canDrop(bob, *data, "Home"));
     ASSERT_TRUE(drop(bob, *data, "Home"));
     EXPECT_EQ(bob.badgeOf("Home"), 0 + 1) << "the local copy changes at once";
@@ -135,6 +136,9 @@ TEST_F(WindowEndToEndTest, ADropMovesTheTaskAndTheOtherClientSeesIt)
     EXPECT_EQ(ann.badgeOf("Work"), 2);
     ann.select("Home");
     EXPECT_EQ(ann.shownTasks(), (QStringList{"[Today]", "Task 0"}));
+    EXPECT_EQ(ann.document()->taskForID(tasks[0])->categories(),
+              QList<quint64>{ann.document()->categories().back()->ID()})
+        << "in the target alone";
 
     // And onto a member: Ann hands Bob's second task to Carl.
     const std::unique_ptr<QMimeData> toCarl(dragOf({tasks[1]}));
