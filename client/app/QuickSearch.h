@@ -13,7 +13,7 @@ namespace QuickSearch {
 
 QList<ZeltoTask*> search(const ZeltoDocument& document, const QString& text);
 
-// Whether a word of `text` begins with `lowered` (already in lower case, not empty).
-bool hasWordStartingWith(QStringView text, QStringView lowered);
+// Whether a word of `text` begins with `needle` (already in lower case, not empty).
+bool hasWordStartingWith(QStringView text, QStringView needle);
 
 } // namespace QuickSearch
