@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class QuickSearchPanel;
+}
+
+// The floating panel of the quick search: its own search field, laid over the main window's,
+// and the list of the tasks found.
+class QuickSearchPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuickSearchPanel(QWidget* parentWindow);
+    ~QuickSearchPanel() override;
+
+    Ui::QuickSearchPanel& ui() { return *m_ui; }
+
+private:
+    std::unique_ptr<Ui::QuickSearchPanel> m_ui;
+};
