@@ -80,7 +80,7 @@ void QuickSearchController::showPanel()
     // The panel's own field goes exactly over the main one.
     const QPoint fieldOrigin = m_searchField.mapToGlobal(QPoint(0, 0));
     m_panel->move(fieldOrigin - panelField.geometry().topLeft());
-    panelField.setMinimumWidth(m_searchField.width());
+    m_panel->fitToResults(m_searchField.width());
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

@@ -18,6 +18,8 @@ public:
     ~QuickSearchPanel() override;
 
     Ui::QuickSearchPanel& ui() { return *m_ui; }
+    // As tall as its rows need, up to twelve, and at least `width` wide.
+    void fitToResults(int width);
 
 private:
     std::unique_ptr<Ui::QuickSearchPanel> m_ui;
