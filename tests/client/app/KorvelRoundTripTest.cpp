@@ -68,22 +68,30 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return member->document != nullptr; }));
         return member;
     }
+
+    // Ann and Bob logged in to a document whose category "Work" holds `taskCount` tasks.
+    void startTeam(int taskCount)
+    {
+        addTeam();
+        seedDocument(taskCount, false, kAnnEmail);
+        startServer();
+        ann = logIn(kAnnEmail, "ann-pw");
+        bob = logIn(kBobEmail, "bob-pw");
+        ASSERT_TRUE(ann->document && bob->document);
+        for (const auto& category : ann->document->categories())
+            if (category->title() == "Work")
+                work = category.get();
+        ASSERT_TRUE(work);
+    }
+
+    std::unique_ptr<Member> ann;
+    std::unique_ptr<Member> bob;
+    ZeltoCategory* work = nullptr; // in Ann's copy
 };
 
 TEST_F(KorvelRoundTripTest, ExportedTodosReturnAsNewTasksOfTheChosenCategory)
 {
-    addTeam();
-    seedDocument(3, false, kAnnEmail);
-    startServer();
-    auto ann = logIn(kAnnEmail, "ann-pw");
-    auto bob = logIn(kBobEmail, "bob-pw");
-    ASSERT_TRUE(ann->document && bob->document);
-
-    ZeltoCategory* work = nullptr;
-    for (const auto& category : ann->document->categories())
-        if (category->title() == "Work")
-            work = category.get();
-    ASSERT_TRUE(work);
+    ASSERT_NO_FATAL_FAILURE(startTeam(3));
     const QStringList titles = ann->titlesIn(*work);
     ASSERT_EQ(titles.size(), 3);
 
@@ -111,17 +119,7 @@ TEST_F(KorvelRoundTripTest, ExportedTodosReturnAsNewTasksOfTheChosenCategory)
 
 TEST_F(KorvelRoundTripTest, AOneTodoPackageIsTheUsersOwnAddTasksOfOneTask)
 {
-    addTeam();
-    seedDocument(1, false, kAnnEmail);
-    startServer();
-    auto ann = logIn(kAnnEmail, "ann-pw");
-    auto bob = logIn(kBobEmail, "bob-pw");
-    ASSERT_TRUE(ann->document && bob->document);
-    ZeltoCategory* work = nullptr;
-    for (const auto& category : ann->document->categories())
-        if (category->title() == "Work")
-            work = category.get();
-    ASSERT_TRUE(work);
+    ASSERT_NO_FATAL_FAILURE(startTeam(1));
 
     QTemporaryDir dir;
     ASSERT_EQ(KorvelPackage::exportCategory(*work, *ann->document, dir.filePath("One.kvl")),
