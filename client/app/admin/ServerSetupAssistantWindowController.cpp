@@ -26,6 +26,7 @@ ServerSetupAssistantWindowController::ServerSetupAssistantWindowController(
       m_sheet(sheet)
 {
     Q_INIT_RESOURCE(AdminResources);
+    Q_INIT_RESOURCE(ClientResources);
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("serverSetupAssistant"));
     setAccessibleName(windowTitle());
@@ -136,7 +137,7 @@ void ServerSetupAssistantWindowController::willSelectPage(Page page)
         m_ui->nextButton->setText(localizedString(QStringLiteral("Next")));
     switch (page) {
     case Admin:
-        updateAdminNextButton();
+        m_ui->nextButton->setEnabled(adminNextEnabled(adminFields()));
         break;
     case Smtp:
         m_ui->mailFields->applyEnabling();
@@ -155,7 +156,7 @@ void ServerSetupAssistantWindowController::willSelectPage(Page page)
 
 void ServerSetupAssistantWindowController::updateAdminNextButton()
 {
-    if (currentPage() == Admin || m_ui->tabView->currentIndex() < 0)
+    if (currentPage() == Admin)
         m_ui->nextButton->setEnabled(adminNextEnabled(adminFields()));
 }
 
