@@ -7,6 +7,7 @@
 #include "ZeltoUser.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -40,6 +41,9 @@ public:
     // The same with each task's form made by `taskForm` (a coding kept from before, say).
     using TaskForm = std::function<QVariant(const ZeltoTask& task)>;
     QVariantMap toDictionnary(const TaskForm& taskForm) const;
+    // The same with the whole tasks and comments arrays given as values (each record coded
+    // already).
+    QVariantMap toDictionnaryWith(const QVariant& tasks, const QVariant& comments) const;
 
     // High 32 bits: a process-wide counter starting at 0; low 32 bits: the clock's seconds.
     static quint64 generateNewObjectID();
@@ -90,6 +94,8 @@ public:
     void unassignedTaskFromUser(ZeltoTask* task, ZeltoUser* user);
     void tagTaskWithTag(ZeltoTask* task, const QString& name);
     void untagTaskForTag(ZeltoTask* task, const QString& name);
+    // untagTaskForTag for each name, in time linear in the names and the document's tags.
+    void untagTaskForTags(ZeltoTask* task, const QStringList& names);
     ZeltoTaskComment* commentTaskWithComment(ZeltoTask* task,
                                              std::unique_ptr<ZeltoTaskComment> comment);
 
@@ -104,6 +110,9 @@ private:
 
     void makeUncategorizedCategory();
     ZeltoTaskComment* appendComment(std::unique_ptr<ZeltoTaskComment> comment);
+    // Takes the task out of each named tag and removes the tags left without a task, in one
+    // pass over the tag list.
+    void removeTaskFromTags(const ZeltoTask& task, const QSet<QString>& names);
 
     Records<ZeltoCategory> m_categoryArray;
     QHash<quint64, ZeltoCategory*> m_categoriesByID;

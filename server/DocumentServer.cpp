@@ -1,6 +1,7 @@
 #include "DocumentServer.h"
 
 #include "AccountChanges.h"
+#include "AccountPasswordHashing.h"
 #include "AuthenticationChallenge.h"
 #include "BonjourServiceAdvertisement.h"
 #include "Client.h"
@@ -18,6 +19,7 @@
 #include "ServerSettings.h"
 #include "SmtpMailSender.h"
 #include "StoredFileCleaner.h"
+#include "StoredValueBounds.h"
 #include "User.h"
 #include "UserCommandExecutor.h"
 #include "UserManager.h"
@@ -52,6 +54,7 @@ DocumentServerSetup DocumentServerSetup::standard()
     };
     setup.remoteFileOptions = RemoteFileOptions::fromSettings();
     setup.transportLimits = TransportLimits::fromSettings(QSettings());
+    setup.budget = ConnectionBudget::fromSettings(QSettings());
     return setup;
 }
 
@@ -72,6 +75,11 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
         m_listener->setServiceType(
             kServiceType, QStringLiteral("ZeltoServer on %1").arg(QSysInfo::machineHostName()),
             m_setup.makeAdvertisement());
+    // Below the descriptor limit, with room for the server's own files and threads: a peer
+    // that holds idle connections can fill the cap, not the process.
+    m_connectionCap = ConnectionBudget::connectionCap(m_setup.budget.maxConnections,
+                                                      ConnectionBudget::descriptorLimit());
+    m_listener->setMaxConnections(m_connectionCap);
     // A port that is taken is not reported here: the log still says the server listens.
     m_listener->open(quint16(port & 0xffff), m_setup.listenAddress);
     ServerLog::printLog(QStringLiteral("Server is listening on port %1...\n").arg(port));
@@ -79,9 +87,20 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
     m_remoteFileManager = std::make_unique<RemoteFileManager>(m_setup.remoteFileOptions);
     m_remoteFileManager->setDelegate(this);
     applyStorageSettings(m_setup.settings->ftpInfo());
-    m_loginVerifier =
-        std::make_unique<LoginVerifier>(*m_setup.accounts, m_setup.maxConcurrentLoginChecks);
-    m_outbox = std::make_unique<CommandOutbox>([this] { return save(); });
+    m_loginVerifier = std::make_unique<LoginVerifier>(
+        *m_setup.accounts, LoginVerifier::Limits{m_setup.maxConcurrentLoginChecks,
+                                                 m_setup.budget.maxPendingLoginChecks,
+                                                 m_setup.budget.maxPendingLoginChecksPerAddress});
+    m_passwordHashing = std::make_unique<AccountPasswordHashing>(*m_setup.accounts);
+    m_outbox = std::make_unique<CommandOutbox>([this] { return writeDocument(); },
+                                               [this] { return m_setup.accounts->trySave(); });
+    // The store's changes are saved with the commands of the same turn, once.
+    m_setup.accounts->setChangeHandler([this] { m_outbox->accountsChanged(); });
+    if (m_setup.accounts->refusesFirstSetup())
+        ServerLog::printLog(
+            QStringLiteral("The account file %1 could not be read, so the server accepts no "
+                           "first setup. Restore the file or import a data file.\n")
+                .arg(m_setup.accounts->filePath()));
     m_storedFileCleaner =
         std::make_unique<StoredFileCleaner>(*m_remoteFileManager, *m_setup.uploader);
     MailNotifier* mail = m_setup.mail;
@@ -99,8 +118,13 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
 
 DocumentServer::~DocumentServer()
 {
-    // Every change that was applied reaches the disk, even one whose command had no time to go.
-    m_outbox->flush();
+    // Every change that was applied reaches the disk, even one whose command had no time to
+    // go; during an outage this is one more try.
+    if (!m_outbox->flushNow())
+        ServerLog::printLog(QStringLiteral("Stopping with changes that could not be saved: %1\n")
+                                .arg(m_outbox->lastFailure()));
+    m_outbox->discard();
+    m_setup.accounts->setChangeHandler({});
     m_listener->close();
     m_listener.reset();
     ServerLog::printLog(QStringLiteral("Server is stopped\n"));
@@ -113,6 +137,7 @@ DocumentServer::~DocumentServer()
     m_storedFileCleaner.reset();
     m_remoteFileManager.reset();
     m_loginVerifier.reset();
+    m_passwordHashing.reset();
 }
 
 void DocumentServer::loadOrCreateDocument()
@@ -127,7 +152,44 @@ void DocumentServer::loadOrCreateDocument()
     m_document = std::make_unique<ZeltoDocument>();
     for (const std::shared_ptr<User>& account : m_setup.accounts->allUsers())
         m_document->addUser(AccountChanges::newMember(account->toDictionnaryWithPassword(false)));
-    save();
+    saveSoon();
+    flushCommands();
+}
+
+int DocumentServer::liveConnections() const
+{
+    return m_listener ? m_listener->liveConnections() : 0;
+}
+
+qint64 DocumentServer::measureStoredBytes()
+{
+    qint64 bytes = 0;
+    if (const std::optional<PropertyListFragment>& document = documentFragment(0))
+        bytes += document->xml.size();
+    if (const std::optional<QByteArray> accounts = PropertyListCoder::serializeValueToXMLData(
+            m_setup.accounts->allUsersAsDictionnary(true)))
+        bytes += accounts->size();
+    for (const QVariantMap& settings :
+         {m_setup.settings->ftpInfo(), m_setup.settings->smtpInfo()}) {
+        if (const std::optional<QByteArray> coded = PropertyListCoder::serializeToXMLData(settings))
+            bytes += coded->size();
+    }
+    m_measuredStoredBytes = bytes;
+    m_growthSinceMeasure = 0;
+    return bytes;
+}
+
+bool DocumentServer::admitsGrowth(qint64 growth)
+{
+    const qint64 limit = m_setup.maxStoredBytes;
+    if (m_measuredStoredBytes < 0 ||
+        !StoredValueBounds::admits(m_measuredStoredBytes + m_growthSinceMeasure, growth, limit)) {
+        // The estimate only grows: measured afresh, deletions and replaced values count.
+        if (!StoredValueBounds::admits(measureStoredBytes(), growth, limit))
+            return false;
+    }
+    m_growthSinceMeasure += growth;
+    return true;
 }
 
 bool DocumentServer::isListening() const
@@ -140,19 +202,26 @@ quint16 DocumentServer::port() const
     return m_listener ? m_listener->port() : 0;
 }
 
+std::optional<QString> DocumentServer::writeDocument()
+{
+    const std::optional<QList<QByteArray>> pieces = m_coder.codeFile(*m_document);
+    if (!pieces)
+        return QStringLiteral("The document holds a value a property list cannot carry.");
+    return m_documentFile.save(*pieces);
+}
+
 bool DocumentServer::save()
 {
-    const std::optional<PropertyListFragment>& fragment = documentFragment(0);
-    const std::optional<QByteArray> bytes =
-        fragment ? PropertyListCoder::serializeFragmentDocument(*fragment) : std::nullopt;
-    const std::optional<QString> error =
-        bytes ? m_documentFile.save(*bytes)
-              : QStringLiteral("The document holds a value a property list cannot carry.");
-    if (error) {
+    if (const std::optional<QString> error = writeDocument()) {
         ServerLog::printLog(QStringLiteral("The document was not saved. %1\n").arg(*error));
         return false;
     }
     return true;
+}
+
+void DocumentServer::saveSoon()
+{
+    m_outbox->documentChanged();
 }
 
 const std::optional<PropertyListFragment>& DocumentServer::documentFragment(int nesting)
@@ -182,7 +251,9 @@ void DocumentServer::resetServer()
     m_document = std::make_unique<ZeltoDocument>();
     allTasksChanged();
     documentChanged();
-    save();
+    saveSoon();
+    flushCommands();
+    m_measuredStoredBytes = -1;
     ServerLog::printLog(QStringLiteral("done!\n"));
 }
 
@@ -283,13 +354,14 @@ void DocumentServer::sendSettingsPush(const QString& action, const QVariantMap& 
     const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(settings);
     if (!body)
         return;
-    flushCommands();
     const auto request =
         std::make_shared<PreparedRequest>(makeRequestProperties(action), *body, true, false);
+    std::vector<Client*> receivers;
     for (Client* client : m_clients) {
         if (client->isLoggedIn() && receives(*client))
-            client->sendPrepared(request);
+            receivers.push_back(client);
     }
+    m_outbox->postPrepared(request, receivers);
 }
 
 void DocumentServer::postCommand(const QVariantMap& command, const Client* except,
@@ -304,9 +376,14 @@ void DocumentServer::postCommand(const QVariantMap& command, const Client* excep
     m_outbox->post(command, receivers, changesDocument);
 }
 
-void DocumentServer::flushCommands()
+bool DocumentServer::flushCommands()
 {
-    m_outbox->flush();
+    return m_outbox->flush();
+}
+
+bool DocumentServer::finishMail(int timeoutMs)
+{
+    return !m_mailer || m_mailer->waitForSent(timeoutMs);
 }
 
 void DocumentServer::closeConnectionsOfAccount(const QString& email)

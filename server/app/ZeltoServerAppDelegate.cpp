@@ -60,6 +60,8 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
         ui.launchAtLoginBox->hide();
     }
     showRunning(false);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &ZeltoServerAppDelegate::shutDown);
 }
 
 ZeltoServerAppDelegate::~ZeltoServerAppDelegate()
@@ -168,9 +170,20 @@ bool ZeltoServerAppDelegate::quit()
             localizedString(QStringLiteral("Do you really want to quit ZeltoServer?")),
             localizedString(QStringLiteral("Yes")), localizedString(QStringLiteral("No"))))
         return false;
-    // Every change was saved when it was made.
+    // The window closes without asking again; the stop saves what is held.
+    m_window->setCloseAllowed(true);
     QCoreApplication::quit();
     return true;
+}
+
+void ZeltoServerAppDelegate::shutDown()
+{
+    if (m_documentServer) {
+        // The mails of saved changes get a little time to reach the relay.
+        m_documentServer->flushCommands();
+        m_documentServer->finishMail(kMailGraceMs);
+    }
+    stopServer();
 }
 
 void ZeltoServerAppDelegate::about()
@@ -197,8 +210,11 @@ void ZeltoServerAppDelegate::exportDocumentToFile()
         return;
     QString error;
     if (ServerDataFile::exportTo(path, *m_environment.accounts, m_environment.documentPath,
-                                 &error) == ServerDataFile::ExportResult::Failed)
+                                 &error) == ServerDataFile::ExportResult::Failed) {
         ServerLog::printLog(QStringLiteral("The data were not exported. %1\n").arg(error));
+        m_environment.alerts->inform(localizedString(QStringLiteral("Export error")), error,
+                                     localizedString(QStringLiteral("Ok")));
+    }
 }
 
 void ZeltoServerAppDelegate::importDocumentFromFile()
@@ -227,6 +243,14 @@ void ZeltoServerAppDelegate::importDocumentFromFile()
                 localizedString(QStringLiteral("Import error")),
                 localizedString(QStringLiteral("The file %@ does not contains a valid version of "
                                                "ZeltoServer data."))
+                    .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
+                localizedString(QStringLiteral("Ok")));
+        else if (result == ServerDataFile::ImportResult::NoAccounts)
+            m_environment.alerts->inform(
+                localizedString(QStringLiteral("Import error")),
+                localizedString(QStringLiteral("The file %@ holds no account. Importing it would "
+                                               "leave the server open to a first setup by "
+                                               "anybody."))
                     .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
                 localizedString(QStringLiteral("Ok")));
         else if (result == ServerDataFile::ImportResult::Failed)

@@ -59,6 +59,10 @@ public:
     void resetServer();
     // Asks when "enableQuitConfirmation" is on; true when the program quits.
     bool quit();
+    // The program's own stop, on any way out (quit, SIGTERM, SIGINT): what is held is saved,
+    // the connections close, and queued mail gets at most kMailGraceMs.
+    void shutDown();
+    static constexpr int kMailGraceMs = 10000;
     void about();
     // The server's data into one file, and back (stopping a running server around it).
     void exportDocumentToFile();
