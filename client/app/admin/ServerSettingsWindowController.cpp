@@ -1,8 +1,6 @@
 #include "ServerSettingsWindowController.h"
 
 #include "AccountTableModel.h"
-#include "CandidateStorageTest.h"
-#include "ClientAppLogging.h"
 #include "ClientService.h"
 #include "DocumentUploader.h"
 #include "MailSettingsFields.h"
@@ -189,14 +187,7 @@ void ServerSettingsWindowController::sendFTPSettings()
 
 void ServerSettingsWindowController::testServerConnection()
 {
-    StorageSettingsFields& fields = *m_ui->storageFields;
-    fields.setTesting(true);
-    const std::optional<QString> error =
-        testCandidateStorage(m_uploader, fields.form().toFtpInfo());
-    fields.setTesting(false);
-    fields.showTestResult(error);
-    if (error)
-        qCInfo(lcClientApp) << "Storage test failed:" << *error;
+    m_ui->storageFields->testWith(m_uploader);
 }
 
 void ServerSettingsWindowController::resetSMTPSettings()

@@ -1,8 +1,6 @@
 #include "ServerSetupAssistantWindowController.h"
 
 #include "AccountTableModel.h"
-#include "CandidateStorageTest.h"
-#include "ClientAppLogging.h"
 #include "Localization.h"
 #include "MailSettingsFields.h"
 #include "ServerSetupAssistantDelegate.h"
@@ -251,12 +249,5 @@ void ServerSetupAssistantWindowController::accountSheetEndEditing(const User& us
 
 void ServerSetupAssistantWindowController::testServerConnection()
 {
-    StorageSettingsFields& fields = *m_ui->storageFields;
-    fields.setTesting(true);
-    const std::optional<QString> error =
-        testCandidateStorage(m_uploader, fields.form().toFtpInfo());
-    fields.setTesting(false);
-    fields.showTestResult(error);
-    if (error)
-        qCInfo(lcClientApp) << "Storage test failed:" << *error;
+    m_ui->storageFields->testWith(m_uploader);
 }

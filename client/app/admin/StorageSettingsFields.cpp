@@ -1,5 +1,7 @@
 #include "StorageSettingsFields.h"
 
+#include "CandidateStorageTest.h"
+#include "ClientAppLogging.h"
 #include "Localization.h"
 #include "ui_StorageSettingsFields.h"
 
@@ -106,4 +108,14 @@ void StorageSettingsFields::showTestResult(const std::optional<QString>& error)
     m_ui->ftpServerTestResultField->setText(
         error ? localizedFormat(QStringLiteral("The connection failed: %@"), {*error})
               : localizedString(QStringLiteral("The connection works.")));
+}
+
+void StorageSettingsFields::testWith(DocumentUploader& uploader)
+{
+    setTesting(true);
+    const std::optional<QString> error = testCandidateStorage(uploader, form().toFtpInfo());
+    setTesting(false);
+    showTestResult(error);
+    if (error)
+        qCInfo(lcClientApp) << "Storage test failed:" << *error;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class DocumentUploader;
 namespace Ui {
 class StorageSettingsFields;
 }
@@ -27,10 +28,10 @@ public:
     // Shows a form, with its enabling, without reporting an edit.
     void setForm(const StorageSettingsForm& form);
 
-    // While a test runs: the spinner turns and the button is disabled.
-    void setTesting(bool testing);
-    // The outcome of a test: none for success, else why it failed.
-    void showTestResult(const std::optional<QString>& error);
+    // Tests the settings the controls hold with the uploader's connection test (the settings
+    // in force come back after) and shows the outcome; the spinner turns and the button is
+    // disabled meanwhile.
+    void testWith(DocumentUploader& uploader);
 
 signals:
     // The user changed a control.
@@ -39,6 +40,8 @@ signals:
 
 private:
     void applyEnabling();
+    void setTesting(bool testing);
+    void showTestResult(const std::optional<QString>& error);
 
     std::unique_ptr<Ui::StorageSettingsFields> m_ui;
 };
