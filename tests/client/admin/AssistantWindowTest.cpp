@@ -1,6 +1,7 @@
 #include "AccountCreationService.h"
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
+#include "LogCapture.h"
 #include "MailSettingsFields.h"
 #include "RecordingAccountSheet.h"
 #include "ServerFixture.h"
@@ -66,6 +67,7 @@ protected:
 
 TEST_F(AssistantWindowTest, SetsUpAFreshServerThroughItsPages)
 {
+    LogCapture log("zelto.client");
     startServer();
     startSetup();
     ASSERT_TRUE(waitUntil([&] { return assistant->isVisible(); }));
@@ -129,6 +131,8 @@ TEST_F(AssistantWindowTest, SetsUpAFreshServerThroughItsPages)
     EXPECT_FALSE(assistant->isVisible());
     EXPECT_EQ(connectSheetsOpened, 1);
     EXPECT_TRUE(alerts.isEmpty());
+    for (const char* password : {"zed-pw", "yan-pw", "store-pw"})
+        EXPECT_EQ(log.count(QString::fromLatin1(password)), 0) << password;
 
     std::unique_ptr<TestClient> admin = connectClient();
     const std::optional<QVariantMap> reply = admin->logIn("zed@example.com", "zed-pw");

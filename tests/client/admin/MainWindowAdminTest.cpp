@@ -8,8 +8,8 @@
 #include "ServerSettingsWindowController.h"
 #include "ServerSetupAssistantWindowController.h"
 #include "ui_ClientMainWindow.h"
-#include "ui_ServerSetupAssistantWindowController.h"
 #include "ui_ConnectSheet.h"
+#include "ui_ServerSetupAssistantWindowController.h"
 
 #include <QApplication>
 #include <QTest>
@@ -29,8 +29,7 @@ protected:
         return std::make_unique<ZeltoClientAppDelegate>(environment);
     }
 
-    template<typename Window>
-    static Window* shown(const char* objectName)
+    template <typename Window> static Window* shown(const char* objectName)
     {
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QLatin1String(objectName) && widget->isVisible())

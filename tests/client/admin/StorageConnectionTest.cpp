@@ -1,6 +1,7 @@
 #include "AuthenticationChallenge.h"
 #include "DocumentUploader.h"
 #include "FtpPeer.h"
+#include "LogCapture.h"
 #include "RecordingAccountSheet.h"
 #include "RemoteConnectionTester.h"
 #include "ServerSettingsWindowController.h"
@@ -105,6 +106,7 @@ const QString kWorks = QStringLiteral("The connection works.");
 
 TEST_F(StorageConnectionTest, FtpServerWithTheRightAndAWrongPassword)
 {
+    LogCapture log("zelto.client");
     FtpPeer peer;
     startWindow(peer);
     QDir().mkpath(peer.diskPath(peer.scratchFolder()));
@@ -115,6 +117,8 @@ TEST_F(StorageConnectionTest, FtpServerWithTheRightAndAWrongPassword)
         << qPrintable(refused);
     EXPECT_FALSE(refused.contains(QStringLiteral("wrong password")));
     EXPECT_TRUE(answers.fingerprints().isEmpty());
+    EXPECT_EQ(log.count(QStringLiteral("wrong password")), 0);
+    EXPECT_EQ(log.count(peer.credential().password), 0);
 }
 
 TEST_F(StorageConnectionTest, SftpServerAsksAboutItsUnknownKey)
