@@ -1,14 +1,19 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "AdministrationAreaFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
 #include "DocumentUploader.h"
+#include "FreedesktopNotifier.h"
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
+#include "TaskViewsAreaFactory.h"
+#include "UserSheetAccountEditor.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
 #include <QApplication>
@@ -47,16 +52,25 @@ int main(int argc, char* argv[])
         reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
-    PlaceholderAreaFactory areas;
+    PlaceholderAreaFactory placeholders;
+    TaskViewsAreaFactory taskViews(placeholders);
+    UserSheetAccountEditor accountSheet;
+    AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
+    FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &areas;
+    environment.notifier = &notifier;
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };
+    environment.updater = ZDAutoUpdater::Environment::standard(
+        &alerts, [&settings](const QString& key) { return settings.value(key); },
+        [&settings](const QString& key, const QVariant& value) { settings.setValue(key, value); });
+    ZDAutoUpdater::load(environment.updater);
     ZeltoClientAppDelegate delegate(environment);
     delegate.applicationDidFinishLaunching();
     return application.exec();

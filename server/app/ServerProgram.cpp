@@ -28,6 +28,10 @@ ZeltoServerAppDelegate::Environment environment(AlertPresenter& alerts, FileChoo
     environment.documentPath = DocumentServer::documentFilePath();
     environment.usersPath = UserManager::usersFilePath();
     environment.files = &files;
+    ServerSettings& settings = ServerSettings::sharedInstance();
+    environment.updater = ZDAutoUpdater::Environment::standard(
+        &alerts, [&settings](const QString& key) { return settings.value(key); },
+        [&settings](const QString& key, const QVariant& value) { settings.setValue(key, value); });
     return environment;
 }
 
@@ -49,6 +53,9 @@ QStringList unset(const ZeltoServerAppDelegate::Environment& environment)
     check(!environment.documentPath.isEmpty(), "documentPath");
     check(!environment.usersPath.isEmpty(), "usersPath");
     check(environment.files, "files");
+    check(environment.updater.alerts && environment.updater.value && environment.updater.setValue &&
+              bool(environment.updater.privilegedContext) && bool(environment.updater.quit),
+          "updater");
     return names;
 }
 

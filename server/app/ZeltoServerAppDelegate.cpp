@@ -35,6 +35,8 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
     connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
     connect(ui.aboutAction, &QAction::triggered, this, &ZeltoServerAppDelegate::about);
+    connect(ui.checkForUpdateItem, &QAction::triggered, this,
+            &ZeltoServerAppDelegate::checkForUpdate);
     connect(ui.exportAction, &QAction::triggered, this,
             &ZeltoServerAppDelegate::exportDocumentToFile);
     connect(ui.importAction, &QAction::triggered, this,
@@ -192,6 +194,16 @@ void ZeltoServerAppDelegate::about()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();
+}
+
+void ZeltoServerAppDelegate::checkForUpdate()
+{
+    if (!m_autoUpdater) {
+        ZDAutoUpdater::Environment environment = m_environment.updater;
+        environment.parentWindow = m_window.get();
+        m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
+    }
+    m_autoUpdater->checkForUpdates();
 }
 
 void ZeltoServerAppDelegate::openHelpPage(const QString& key)

@@ -11,6 +11,7 @@
 #include "ServerSettings.h"
 #include "StopSignals.h"
 #include "UserManager.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoServerAppDelegate.h"
 
 #include <QApplication>
@@ -58,7 +59,11 @@ int main(int argc, char* argv[])
                                                     .toString()));
 
     DialogFileChooser files;
-    ZeltoServerAppDelegate delegate(ServerProgram::environment(alerts, files));
+    const ZeltoServerAppDelegate::Environment environment =
+        ServerProgram::environment(alerts, files);
+    // The silent check at launch, when the settings ask for it.
+    ZDAutoUpdater::load(environment.updater);
+    ZeltoServerAppDelegate delegate(environment);
     // A stop from outside runs the program's own: saved, closed, exit status 0.
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,

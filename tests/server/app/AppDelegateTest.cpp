@@ -117,6 +117,17 @@ protected:
         environment.documentPath = dir.filePath(QStringLiteral("document.xml"));
         environment.usersPath = dir.filePath(QStringLiteral("users.xml"));
         environment.files = &files;
+        // An update server nobody listens on: the check ends without a word.
+        environment.updater.value = [this](const QString& key) {
+            return updaterSettings.value(key);
+        };
+        environment.updater.setValue = [this](const QString& key, const QVariant& value) {
+            updaterSettings.insert(key, value);
+        };
+        environment.updater.alerts = &alerts;
+        environment.updater.name = QStringLiteral("ZeltoServer");
+        environment.updater.runningVersion = QStringLiteral("5.1");
+        environment.updater.baseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(freePort());
         delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
     }
 
@@ -140,6 +151,7 @@ protected:
     DocumentUploader uploader{HostedStorageAccount{}};
     RecordingAlerts alerts;
     ScriptedFiles files;
+    QVariantMap updaterSettings;
     std::unique_ptr<ZeltoServerAppDelegate> delegate;
 };
 
@@ -205,6 +217,23 @@ TEST_F(AppDelegateTest, ResetAsksFirst)
     ui().resetAction->trigger();
     EXPECT_TRUE(accounts->isEmpty());
     EXPECT_TRUE(delegate->documentServer()) << "a reset keeps the server running";
+}
+
+TEST_F(AppDelegateTest, CheckForUpdatesRunsTheDelegatesOwnUpdater)
+{
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate->autoUpdater());
+    EXPECT_TRUE(ui().serverMenu->actions().contains(ui().checkForUpdateItem));
+    ui().checkForUpdateItem->trigger();
+    ZDAutoUpdater* updater = delegate->autoUpdater();
+    ASSERT_TRUE(updater);
+    EXPECT_TRUE(updater->checkInProgress());
+    EXPECT_TRUE(updaterSettings.contains(QStringLiteral("ZDAutoUpdater_LastCheckDate")));
+    ASSERT_TRUE(waitUntil([&] { return !updater->checkInProgress(); }, 30000));
+    ui().checkForUpdateItem->trigger();
+    EXPECT_EQ(delegate->autoUpdater(), updater);
+    ASSERT_TRUE(waitUntil([&] { return !updater->checkInProgress(); }, 30000));
+    EXPECT_TRUE(alerts.asked.isEmpty());
 }
 
 TEST_F(AppDelegateTest, QuitAsksOnlyWhenConfirmationIsOn)
@@ -311,7 +340,7 @@ TEST(ServerProgramTest, TheProgramsEnvironmentLeavesNothingUnset)
     const ZeltoServerAppDelegate::Environment environment =
         ServerProgram::environment(alerts, files);
     EXPECT_EQ(ServerProgram::unset(environment), QStringList());
-    EXPECT_EQ(ServerProgram::unset(ZeltoServerAppDelegate::Environment()).size(), 11);
+    EXPECT_EQ(ServerProgram::unset(ZeltoServerAppDelegate::Environment()).size(), 12);
     {
         ZeltoServerAppDelegate delegate(environment);
         EXPECT_FALSE(delegate.window().ui().launchAtLoginBox->isHidden());
