@@ -2,6 +2,8 @@
 
 #include "UserInspectorViewController.h"
 
+#include <utility>
+
 UserSheetAccountEditor::UserSheetAccountEditor(UserInspectorViewController* sheet) : m_sheet(sheet)
 {}
 

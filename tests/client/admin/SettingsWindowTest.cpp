@@ -6,11 +6,15 @@
 #include "RecordingServiceDelegate.h"
 #include "ServerFixture.h"
 #include "ServerSettingsWindowController.h"
+#include "SheetWindow.h"
 #include "StorageSettingsFields.h"
 #include "ui_MailSettingsFields.h"
 #include "ui_ServerSettingsWindowController.h"
 #include "ui_StorageSettingsFields.h"
+#include "UserInspectorViewController.h"
+#include "UserSheetAccountEditor.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -279,4 +283,28 @@ TEST_F(SettingsWindowTest, EachPaneSetsTheWindowHeightBelowAFixedTop)
     window->windowDidBecomeKey();
     EXPECT_EQ(window->shownPane(), ui().userSettingsView);
     EXPECT_TRUE(ui().usersToolbarItem->isChecked());
+}
+
+TEST_F(SettingsWindowTest, TheOwnAccountThroughTheUserSheetKeepsThePassword)
+{
+    UserInspectorViewController inspector;
+    UserSheetAccountEditor editor(&inspector);
+    ServerSettingsWindowController own(ann->uploader, editor);
+    own.showForService(*ann->service);
+    QTest::mouseClick(own.ui().editAdminButton, Qt::LeftButton);
+    ASSERT_TRUE(inspector.containerWindow() && inspector.containerWindow()->isVisible());
+    EXPECT_FALSE(inspector.showRights());
+    auto* password = inspector.findChild<QLineEdit*>(QStringLiteral("userPasswordField"));
+    ASSERT_TRUE(password);
+    EXPECT_TRUE(password->text().isEmpty());
+    auto* name = inspector.findChild<QLineEdit*>(QStringLiteral("userNameField"));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("Annie"));
+    QTest::mouseClick(inspector.findChild<QPushButton*>(QStringLiteral("okButton")),
+                      Qt::LeftButton);
+    EXPECT_EQ(ann->service->user()->name(), QStringLiteral("Annie"));
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QVariantMap> reply = adminLogin();
+        return reply && reply->value("user").toMap().value("name") == QVariant("Annie");
+    }));
 }
