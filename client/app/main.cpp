@@ -1,5 +1,6 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "AdministrationAreaFactory.h"
 #include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
@@ -12,6 +13,7 @@
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "TaskViewsAreaFactory.h"
+#include "UserSheetAccountEditor.h"
 #include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -53,7 +55,9 @@ int main(int argc, char* argv[])
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
     ClientPanesFactory panes(placeholders, settings);
-    TaskViewsAreaFactory areas(panes);
+    TaskViewsAreaFactory taskViews(panes);
+    UserSheetAccountEditor accountSheet;
+    AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
