@@ -1,8 +1,8 @@
 #include "CalendarEnvironment.h"
 
 CalendarEnvironment::CalendarEnvironment()
-    : CalendarEnvironment([] { return QDateTime::currentDateTime(); },
-                          QTimeZone::systemTimeZone(), QLocale::system())
+    : CalendarEnvironment([] { return QDateTime::currentDateTime(); }, QTimeZone::systemTimeZone(),
+                          QLocale::system())
 {}
 
 CalendarEnvironment::CalendarEnvironment(Clock clock, QTimeZone timeZone, QLocale locale,

@@ -18,8 +18,7 @@ public:
         bool operator==(const Span&) const = default;
     };
 
-    explicit CalendarNavigation(const CalendarEnvironment& environment)
-        : m_environment(environment)
+    explicit CalendarNavigation(const CalendarEnvironment& environment) : m_environment(environment)
     {}
 
     // Day: the current day; week: the locale's week holding it; month: its month.

@@ -44,8 +44,7 @@ void drawImagePart(QPainter& painter, const QImage& image, const QRectF& target,
                    const QRectF& source)
 {
     // The painter reads a source without area as "to the image's edge": never hand it one.
-    if (target.width() <= 0 || target.height() <= 0 || source.width() <= 0 ||
-        source.height() <= 0)
+    if (target.width() <= 0 || target.height() <= 0 || source.width() <= 0 || source.height() <= 0)
         return;
     painter.drawImage(target, image, source);
 }

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-QList<TimelineLayout::Band> TimelineLayout::monthBandsForWeek(QDate beginDate, double width,
-                                                              const CalendarEnvironment& environment)
+QList<TimelineLayout::Band>
+TimelineLayout::monthBandsForWeek(QDate beginDate, double width,
+                                  const CalendarEnvironment& environment)
 {
     const int day = environment.dayOfMonth(beginDate);
     const int length = environment.daysInMonth(beginDate);
@@ -20,9 +21,8 @@ QList<TimelineLayout::Band> TimelineLayout::monthBandsForWeek(QDate beginDate, d
              beginDate.addDays(inFirstMonth)}};
 }
 
-std::optional<TimelineLayout::DayRange> TimelineLayout::monthDayRange(double dirtyX,
-                                                                      double dirtyWidth,
-                                                                      int pixelPerDay, int dayCount)
+std::optional<TimelineLayout::DayRange>
+TimelineLayout::monthDayRange(double dirtyX, double dirtyWidth, int pixelPerDay, int dayCount)
 {
     if (pixelPerDay <= 0)
         return std::nullopt;
@@ -35,9 +35,9 @@ std::optional<TimelineLayout::DayRange> TimelineLayout::monthDayRange(double dir
     return DayRange{first, count};
 }
 
-QList<TimelineLayout::Band> TimelineLayout::weekBandsForMonth(QDate beginDate, DayRange range,
-                                                              int dayCount, int pixelPerDay,
-                                                              const CalendarEnvironment& environment)
+QList<TimelineLayout::Band>
+TimelineLayout::weekBandsForMonth(QDate beginDate, DayRange range, int dayCount, int pixelPerDay,
+                                  const CalendarEnvironment& environment)
 {
     QList<Band> bands;
     QDate named = beginDate.addDays(range.first);
@@ -46,9 +46,9 @@ QList<TimelineLayout::Band> TimelineLayout::weekBandsForMonth(QDate beginDate, D
     int end = std::min(weekStart + 7, dayCount);
     const int shownEnd = range.first + range.count;
     while (start < shownEnd && start < end) {
-        bands.append({QRectF(pixelPerDay * start, kWeekBandY, pixelPerDay * (end - start),
-                             kBandHeight),
-                      named});
+        bands.append(
+            {QRectF(pixelPerDay * start, kWeekBandY, pixelPerDay * (end - start), kBandHeight),
+             named});
         named = named.addDays(7);
         start = end;
         end = std::min(start + 7, dayCount);

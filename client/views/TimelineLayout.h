@@ -40,8 +40,8 @@ public:
         bool operator==(const DayRange&) const = default;
     };
     // The days of a month that meet the dirty span; none when it lies beyond the last day.
-    static std::optional<DayRange> monthDayRange(double dirtyX, double dirtyWidth,
-                                                 int pixelPerDay, int dayCount);
+    static std::optional<DayRange> monthDayRange(double dirtyX, double dirtyWidth, int pixelPerDay,
+                                                 int dayCount);
     // The week bands that cover the range, each from the locale's first weekday (the first cut
     // at the month's start, the last at its end), named by the first shown day and every
     // seventh after it.

@@ -28,11 +28,10 @@ TEST(CalendarNavigationTest, SpansFollowTheModeAndTheLocalesWeek)
         {"week from Sunday", "en_US", M::Week, QDate(2014, 12, 17), QDate(2014, 12, 14), 7},
         {"week from Monday", "de_DE", M::Week, QDate(2014, 12, 17), QDate(2014, 12, 15), 7},
         {"week on its first day", "de_DE", M::Week, QDate(2014, 12, 15), QDate(2014, 12, 15), 7},
-        {"Sunday in a Monday week", "de_DE", M::Week, QDate(2014, 12, 21), QDate(2014, 12, 15),
-         7},
+        {"Sunday in a Monday week", "de_DE", M::Week, QDate(2014, 12, 21), QDate(2014, 12, 15), 7},
         {"week over the new year", "en_US", M::Week, QDate(2015, 1, 1), QDate(2014, 12, 28), 7},
-        {"Monday week over the new year", "de_DE", M::Week, QDate(2015, 1, 1),
-         QDate(2014, 12, 29), 7},
+        {"Monday week over the new year", "de_DE", M::Week, QDate(2015, 1, 1), QDate(2014, 12, 29),
+         7},
         {"week over the autumn change", "de_DE", M::Week, QDate(2014, 10, 26), QDate(2014, 10, 20),
          7},
         {"December", "en_US", M::Month, QDate(2014, 12, 31), QDate(2014, 12, 1), 31},
@@ -73,8 +72,8 @@ TEST(CalendarNavigationTest, StepsGoByCalendarDaysAndMonths)
     const StepCase cases[] = {
         {"December to January", "en_US", M::Month, berlinAt(2014, 12, 10, 9), 1,
          berlinAt(2015, 1, 1), QDate(2015, 1, 1)},
-        {"January to December", "en_US", M::Month, berlinAt(2015, 1, 5), -1,
-         berlinAt(2014, 12, 1), QDate(2014, 12, 1)},
+        {"January to December", "en_US", M::Month, berlinAt(2015, 1, 5), -1, berlinAt(2014, 12, 1),
+         QDate(2014, 12, 1)},
         {"31 January to February", "de_DE", M::Month, berlinAt(2015, 1, 31), 1,
          berlinAt(2015, 2, 1), QDate(2015, 2, 1)},
         {"31 March back to February", "de_DE", M::Month, berlinAt(2015, 3, 31), -1,
@@ -95,8 +94,7 @@ TEST(CalendarNavigationTest, StepsGoByCalendarDaysAndMonths)
          berlinAt(2014, 10, 26), QDate(2014, 10, 26)},
         {"week back over the spring change", "de_DE", M::Week, berlinAt(2014, 4, 2), -1,
          berlinAt(2014, 3, 26), QDate(2014, 3, 24)},
-        {"no mode stays", "en_US", 5, berlinAt(2014, 4, 2), 1, berlinAt(2014, 4, 2),
-         QDate()},
+        {"no mode stays", "en_US", 5, berlinAt(2014, 4, 2), 1, berlinAt(2014, 4, 2), QDate()},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +186,8 @@ TEST(CalendarGridLayoutTest, DropDatesKeepTheTimeOfDay)
     };
     for (const Case& c : cases) {
         const QDateTime dropped = CalendarGridLayout::dropDate(c.box, c.target, environment);
-        EXPECT_EQ(dropped, c.dropped) << c.name << ": " << qPrintable(dropped.toString(Qt::ISODate));
+        EXPECT_EQ(dropped, c.dropped)
+            << c.name << ": " << qPrintable(dropped.toString(Qt::ISODate));
         EXPECT_EQ(environment.dayOf(dropped), c.target) << c.name;
     }
 }
@@ -220,9 +219,8 @@ TEST(CalendarGridLayoutTest, OnlyColumnsMeetingTheDirtyRectAreDrawn)
     using Column = CalendarGridLayout::Column;
     EXPECT_EQ(CalendarGridLayout::columnsToDraw(M::Month, QRectF(250, 0, 100, 50), 120, 3720, 31),
               (QList<Column>{{2, 240, 120}, {3, 360, 120}}));
-    EXPECT_EQ(
-        CalendarGridLayout::columnsToDraw(M::Month, QRectF(3650, 0, 500, 50), 120, 3720, 31),
-        (QList<Column>{{30, 3600, 120}}));
+    EXPECT_EQ(CalendarGridLayout::columnsToDraw(M::Month, QRectF(3650, 0, 500, 50), 120, 3720, 31),
+              (QList<Column>{{30, 3600, 120}}));
     EXPECT_EQ(CalendarGridLayout::columnsToDraw(M::Day, QRectF(5, 5, 1, 1), 600, 600, 1),
               (QList<Column>{{0, 0, 600}}));
     EXPECT_EQ(CalendarGridLayout::columnsToDraw(M::Week, QRectF(5, 5, 1, 1), 100, 700, 7).size(),

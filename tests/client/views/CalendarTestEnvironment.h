@@ -8,13 +8,13 @@ inline const QByteArray kBerlin = "Europe/Berlin";
 inline const QByteArray kNewYork = "America/New_York";
 
 inline CalendarEnvironment testEnvironment(const char* locale = "en_US",
-                                           const QByteArray& zone = kBerlin,
-                                           QDateTime now = {})
+                                           const QByteArray& zone = kBerlin, QDateTime now = {})
 {
     const QTimeZone timeZone(zone);
     if (!now.isValid())
         now = QDateTime(QDate(2014, 12, 17), QTime(10, 0), timeZone);
-    return CalendarEnvironment([now] { return now; }, timeZone, QLocale(QString::fromLatin1(locale)));
+    return CalendarEnvironment([now] { return now; }, timeZone,
+                               QLocale(QString::fromLatin1(locale)));
 }
 
 inline QDateTime at(const CalendarEnvironment& environment, int year, int month, int day,

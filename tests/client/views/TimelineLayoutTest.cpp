@@ -1,7 +1,7 @@
+#include "TimelineLayout.h"
 #include "CalendarTestEnvironment.h"
 #include "CalendarViewMode.h"
 #include "NinePartImage.h"
-#include "TimelineLayout.h"
 
 #include <QPainter>
 
@@ -42,17 +42,29 @@ TEST(TimelineLayoutTest, MonthWeekBandsRunFromTheLocalesFirstWeekday)
         return Band{QRectF(120 * start, 19, 120 * days, 19), named};
     };
     const WeekBandCase cases[] = {
-        {"whole month, Sunday weeks", "en_US", 0, 3720,
+        {"whole month, Sunday weeks",
+         "en_US",
+         0,
+         3720,
          {band(0, 4, QDate(2014, 10, 1)), band(4, 7, QDate(2014, 10, 8)),
           band(11, 7, QDate(2014, 10, 15)), band(18, 7, QDate(2014, 10, 22)),
           band(25, 6, QDate(2014, 10, 29))}},
-        {"whole month, Monday weeks", "de_DE", 0, 3720,
+        {"whole month, Monday weeks",
+         "de_DE",
+         0,
+         3720,
          {band(0, 5, QDate(2014, 10, 1)), band(5, 7, QDate(2014, 10, 8)),
           band(12, 7, QDate(2014, 10, 15)), band(19, 7, QDate(2014, 10, 22)),
           band(26, 5, QDate(2014, 10, 29))}},
-        {"mid-month scroll from the week's Sunday", "en_US", 1200, 240,
+        {"mid-month scroll from the week's Sunday",
+         "en_US",
+         1200,
+         240,
          {band(4, 7, QDate(2014, 10, 11)), band(11, 7, QDate(2014, 10, 18))}},
-        {"mid-month scroll from the week's Monday", "de_DE", 1200, 100,
+        {"mid-month scroll from the week's Monday",
+         "de_DE",
+         1200,
+         100,
          {band(5, 7, QDate(2014, 10, 11))}},
     };
     for (const WeekBandCase& c : cases) {
@@ -90,8 +102,7 @@ TEST(TimelineLayoutTest, LabelsFollowTheLocale)
     EXPECT_EQ(label(TimelineLayout::monthPattern(), QDate(2014, 12, 29)),
               QStringLiteral("Dec 2014"));
     EXPECT_EQ(TimelineLayout::weekLabel(1), QStringLiteral("Week 1"));
-    EXPECT_EQ(TimelineLayout::backgroundRect(QRectF(85.7, 38, 85.7, 19)),
-              QRectF(86, 38, 85, 19));
+    EXPECT_EQ(TimelineLayout::backgroundRect(QRectF(85.7, 38, 85.7, 19)), QRectF(86, 38, 85, 19));
 }
 
 TEST(NinePartImageTest, SlicesKeepTheCaps)
