@@ -6,6 +6,7 @@
 #include "CommandRights.h"
 #include "TimelineView.h"
 #include "User.h"
+#include "ZDTodoPriorityToColorTransformer.h"
 #include "ZeltoDocument.h"
 
 CalendarController::CalendarController(const CalendarEnvironment& environment)

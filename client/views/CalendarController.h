@@ -30,7 +30,7 @@ public:
     TimelineView* timelineView() const { return m_timelineView; }
     void setDelegate(CalendarControllerDelegate* delegate) { m_delegate = delegate; }
     CalendarControllerDelegate* delegate() const { return m_delegate; }
-    // The fill of boxes whose priority is not 0 (white until set).
+    // The fill of boxes whose priority is not 0; the client's priority ramp unless set.
     void setPriorityColor(std::function<QColor(float priority)> priorityColor);
 
     int viewMode() const { return m_viewMode; }

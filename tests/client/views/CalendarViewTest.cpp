@@ -344,10 +344,10 @@ struct BoxLook
 
 TEST_F(CalendarBoxesTest, BoxesShowPriorityLockAndSelection)
 {
-    controller().setPriorityColor([](float) { return QColor(0, 200, 0); });
     const BoxLook looks[] = {
         {"priority 0", 0, false, false, Qt::white, false},
-        {"priority 5", 5, false, false, QColor(0, 200, 0), false},
+        {"priority 3", 3, false, false, QColor::fromRgbF(0.45f, 0.9f, 0), false},
+        {"priority 8", 8, false, false, QColor::fromRgbF(0.9f, 0.45f, 0), false},
         {"locked", 5, true, false, Qt::red, false},
         {"selected", 0, false, true, Qt::white, true},
     };
