@@ -15,6 +15,9 @@ CalendarController::CalendarController(const CalendarEnvironment& environment)
     m_boxContext->taskForID = [this](quint64 taskID) {
         return taskForID(taskID);
     };
+    m_boxContext->priorityColor = [](float priority) {
+        return ZDTodoPriorityToColorTransformer::colorForPriority(priority);
+    };
     setViewMode(0);
     setCurrentDate(m_environment.startOfDay(m_environment.today()));
 }
