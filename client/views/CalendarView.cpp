@@ -78,6 +78,9 @@ void CalendarView::updateLayout()
 
 void CalendarView::setNeedsObjectLayout()
 {
+    // Ten thousand boxes filed in a row ask once.
+    if (m_needsObjectLayout && m_layoutPosted)
+        return;
     m_needsObjectLayout = true;
     update();
     if (m_layoutPosted)

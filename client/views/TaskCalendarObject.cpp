@@ -9,6 +9,12 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QStaticText>
+
+#include <cmath>
+#include <map>
+#include <tuple>
 
 TaskCalendarObject::TaskCalendarObject(quint64 taskID, std::shared_ptr<const Context> context)
     : m_taskID(taskID), m_context(std::move(context))
@@ -73,35 +79,76 @@ void TaskCalendarObject::drawInRect(QPainter& painter, const QRectF& rect) const
     if (!task)
         return;
     const QRectF box = rect.adjusted(0, 2, 0, -2);
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+    const QColor fill = fillColor(*task, m_context ? m_context->priorityColor : nullptr);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
+    painter.drawPixmap(box.topLeft(), capsuleImage(box.size(), fill, selected(), ratio));
     painter.save();
+    drawTitle(painter, box, task->title());
+    painter.restore();
+}
+
+QPixmap TaskCalendarObject::capsuleImage(QSizeF size, const QColor& fill, bool selected,
+                                         qreal ratio)
+{
+    // A month of boxes shares a handful of colours and sizes: each capsule is drawn once.
+    using Key = std::tuple<QRgb, qint64, qint64, bool, qint64>;
+    static std::map<Key, QPixmap> drawn;
+    const Key key{fill.rgba(), qRound64(size.width() * 64), qRound64(size.height() * 64), selected,
+                  qRound64(ratio * 64)};
+    if (const auto it = drawn.find(key); it != drawn.end())
+        return it->second;
+    if (drawn.size() > 512)
+        drawn.clear();
+
+    QPixmap image(
+        QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(0, 0), size);
+    const double radius = box.height() / 2;
     QPainterPath capsule;
-    capsule.addRoundedRect(box, box.height() / 2, box.height() / 2);
-    painter.fillPath(capsule, fillColor(*task, m_context ? m_context->priorityColor : nullptr));
-    painter.setClipPath(capsule);
+    capsule.addRoundedRect(box, radius, radius);
+    painter.fillPath(capsule, fill);
 
     QLinearGradient gloss(box.topLeft(), box.bottomLeft());
     gloss.setColorAt(0.04, QColor::fromRgbF(1, 1, 1, 0.5f));
     gloss.setColorAt(0.096, QColor::fromRgbF(1, 1, 1, 0.21f));
     gloss.setColorAt(0.91, QColor::fromRgbF(0, 0, 0, 0.1f));
     gloss.setColorAt(0.95, QColor::fromRgbF(0, 0, 0, 0.27f));
+    painter.setClipPath(capsule);
     painter.fillRect(box, gloss);
-
     // Stroked inside the clip: only the inner half of the line shows.
-    painter.strokePath(capsule, selected() ? QPen(Qt::red, 2) : QPen(Qt::black, 1));
+    painter.strokePath(capsule, selected ? QPen(Qt::red, 2) : QPen(Qt::black, 1));
+    painter.end();
+    drawn.emplace(key, image);
+    return image;
+}
 
-    const QFont& font = textAttribute();
-    static const QFontMetricsF metrics(font);
+void TaskCalendarObject::drawTitle(QPainter& painter, const QRectF& box, const QString& title) const
+{
     const double available = box.width() - 8;
-    const double measured = metrics.horizontalAdvance(task->title());
-    const double width = std::min(measured, available);
-    const QString title = measured > available
-                              ? metrics.elidedText(task->title(), Qt::ElideRight, available)
-                              : task->title();
-    const QRectF titleRect(box.center().x() - width / 2, box.center().y() - metrics.height() / 2,
-                           width, metrics.height());
-    painter.setFont(font);
+    if (available <= 0)
+        return;
+    static const QFontMetricsF metrics(textAttribute());
+    // Measuring and eliding are the costly part of a box: they are redone only when the title
+    // or the width changes.
+    if (!m_titleCache || title != m_titleCache->title || available != m_titleCache->available) {
+        const double measured = metrics.horizontalAdvance(title);
+        const QString shown =
+            measured > available ? metrics.elidedText(title, Qt::ElideRight, available) : title;
+        m_titleCache = std::make_unique<TitleCache>(
+            TitleCache{title, available, std::min(measured, available), QStaticText(shown)});
+        m_titleCache->shown.setTextFormat(Qt::PlainText);
+        m_titleCache->shown.prepare(QTransform(), textAttribute());
+    }
+    const QSizeF size = m_titleCache->shown.size();
+    painter.setFont(textAttribute());
     painter.setPen(Qt::black);
-    painter.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, title);
-    painter.restore();
+    painter.drawStaticText(
+        QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2),
+        m_titleCache->shown);
 }

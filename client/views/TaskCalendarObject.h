@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
+#include <QStaticText>
 
 #include <functional>
 #include <memory>
@@ -44,7 +46,20 @@ public:
                             const std::function<QColor(float priority)>& priorityColor);
 
 private:
+    void drawTitle(QPainter& painter, const QRectF& box, const QString& title) const;
+    static QPixmap capsuleImage(QSizeF size, const QColor& fill, bool selected, qreal ratio);
+
+    struct TitleCache
+    {
+        QString title;
+        double available = -1;
+        double width = 0;
+        QStaticText shown;
+    };
+
     quint64 m_taskID;
+    // Made at the first drawing: most boxes of a full month are never drawn.
+    mutable std::unique_ptr<TitleCache> m_titleCache;
     std::shared_ptr<const Context> m_context;
     mutable QDateTime m_lastDate;
 };
