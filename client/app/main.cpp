@@ -7,7 +7,7 @@
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
-#include "PlaceholderAreaFactory.h"
+#include "CalendarAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -47,7 +47,7 @@ int main(int argc, char* argv[])
         reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
-    PlaceholderAreaFactory areas;
+    CalendarAreaFactory areas;
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();
