@@ -1,0 +1,183 @@
+#include "TaskCalendarArea.h"
+#include "CalendarPane.h"
+#include "CalendarTestEnvironment.h"
+#include "CalendarView.h"
+#include "CalendarViewMode.h"
+#include "ClientSession.h"
+#include "MainWindowHost.h"
+#include "MessageBoxAlertPresenter.h"
+#include "PlaceholderAreaFactory.h"
+#include "SidebarArea.h"
+#include "TaskCommands.h"
+#include "TaskListArea.h"
+#include "ZeltoDocument.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QStyle>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The task commands as far as the calendar reads them: the running edit and its end.
+class EditingCommands : public TaskCommands
+{
+public:
+    void addTask() override {}
+    void removeSelectedTask() override {}
+    void editSelectedTask() override {}
+    quint64 editedTaskID() const override { return edited; }
+    void endTaskEditing() override
+    {
+        if (edited != 0)
+            ended << edited;
+        edited = 0;
+    }
+    void addCategory() override {}
+    void deleteCategory() override {}
+    void print() override {}
+    void storageSettingsChanged() override {}
+
+    quint64 edited = 0;
+    QList<quint64> ended;
+};
+
+// The main window as the calendar area sees it: a session, the inspector area, the commands.
+class CalendarHost : public MainWindowHost
+{
+public:
+    CalendarHost()
+    {
+        m_sidebar = m_placeholders.createSidebar(*this);
+        m_taskList = m_placeholders.createTaskList(*this);
+    }
+    ClientSession& session() override { return m_session; }
+    QWidget* mainWindow() override { return nullptr; }
+    AlertPresenter& alerts() override { return m_alerts; }
+    SidebarArea& sidebar() override { return *m_sidebar; }
+    TaskListArea& taskList() override { return *m_taskList; }
+    CalendarArea& calendar() override { return *area; }
+    TaskCommands& commands() override { return editing; }
+    void setInspectorView(QWidget* view) override
+    {
+        inspector = view;
+        ++inspectorChanges;
+    }
+    QWidget* inspectorView() const override { return inspector; }
+    bool isCalendarShown() const override { return true; }
+    QList<int> taskSelectionIndexSet() const override { return {}; }
+    void setTaskSelectionIndexSet(const QList<int>&) override {}
+    void setAddTaskEnabled(bool) override {}
+    void setDeleteTaskEnabled(bool) override {}
+    void setEditTaskState(bool) override {}
+    void setCategoryMenuItemsVisible(bool, bool) override {}
+    void revalidateToolbarSoon() override {}
+    void startNetworkIndicator() override {}
+    void setDashboardCounts(qint64, qint64) override {}
+    void setOverallProgress(double) override {}
+    void updateCommentStatus() override {}
+    void addReceivedCommandObserver(ReceivedCommandObserver*) override {}
+    void removeReceivedCommandObserver(ReceivedCommandObserver*) override {}
+
+    EditingCommands editing;
+    QWidget* inspector = nullptr;
+    int inspectorChanges = 0;
+    TaskCalendarArea* area = nullptr;
+
+private:
+    ClientSession m_session;
+    MessageBoxAlertPresenter m_alerts;
+    PlaceholderAreaFactory m_placeholders;
+    std::unique_ptr<SidebarArea> m_sidebar;
+    std::unique_ptr<TaskListArea> m_taskList;
+};
+
+class TaskCalendarAreaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const CalendarEnvironment environment = testEnvironment();
+        auto document = std::make_unique<ZeltoDocument>();
+        for (quint64 id : {5, 7}) {
+            auto task = std::make_unique<ZeltoTask>(id);
+            task->setDate(at(environment, 2014, 12, id == 5 ? 15 : 16, 9));
+            document->addTask(std::move(task));
+        }
+        host.session().setDocument(std::move(document));
+        area = std::make_unique<TaskCalendarArea>(host, environment);
+        host.area = area.get();
+        area->setShowInfo([this](ZeltoTask& task) { shownInfo << task.ID(); });
+        const int scroller = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        area->resize(700 + scroller, 400);
+        area->setViewMode(CalendarViewMode::Week);
+        area->show();
+        QList<ZeltoTask*> tasks;
+        for (const auto& task : host.session().document()->tasks())
+            tasks << task.get();
+        area->setTasks(tasks);
+        view().layoutObjectsIfNeeded();
+    }
+
+    CalendarView& view() { return area->pane().calendarView(); }
+    void click(const QPointF& point)
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, view().mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(&view(), &event);
+        }
+    }
+    // Monday the 15th holds task 5, Tuesday the 16th task 7.
+    static QPointF boxOf(quint64 id) { return QPointF(id == 5 ? 150 : 250, 10); }
+
+    CalendarHost host;
+    std::unique_ptr<TaskCalendarArea> area;
+    QList<quint64> shownInfo;
+};
+
+TEST_F(TaskCalendarAreaTest, AClickShowsTheTasksInformation)
+{
+    click(boxOf(7));
+    EXPECT_EQ(shownInfo, QList<quint64>{7});
+    click(QPointF(650, 300));
+    EXPECT_EQ(host.inspector, nullptr);
+    EXPECT_EQ(host.inspectorChanges, 1);
+    EXPECT_FALSE(area->pane().calendarController().selectedObject());
+}
+
+TEST_F(TaskCalendarAreaTest, AClickOnAnotherTaskEndsTheRunningEditFirst)
+{
+    host.editing.edited = 5;
+    click(boxOf(5));
+    EXPECT_TRUE(host.editing.ended.isEmpty());
+    EXPECT_TRUE(shownInfo.isEmpty());
+    click(boxOf(7));
+    EXPECT_EQ(host.editing.ended, QList<quint64>{5});
+    EXPECT_EQ(shownInfo, QList<quint64>{7});
+
+    host.editing.edited = 7;
+    click(QPointF(650, 300));
+    EXPECT_EQ(host.editing.ended, (QList<quint64>{5, 7}));
+    EXPECT_EQ(host.inspectorChanges, 1);
+}
+
+TEST_F(TaskCalendarAreaTest, WithoutALoginNothingMoves)
+{
+    const QPointF from = boxOf(5);
+    for (const auto& [type, point] :
+         {std::pair{QEvent::MouseButtonPress, from}, std::pair{QEvent::MouseMove, QPointF(450, 10)},
+          std::pair{QEvent::MouseButtonRelease, QPointF(450, 10)}}) {
+        QMouseEvent event(type, point, view().mapToGlobal(point),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&view(), &event);
+    }
+    EXPECT_FALSE(view().isMovingObject());
+    EXPECT_EQ(view().objectsForDay(QDate(2014, 12, 15)).size(), 1);
+}
+
+} // namespace
