@@ -28,7 +28,7 @@ CalendarView::CalendarView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_beginDate = m_environment.today();
     resize(120, height());
-    watchSuperview();
+    m_follower = new SuperviewFollower(*this, [this] { updateLayout(); });
     updateLayout();
 }
 
@@ -68,7 +68,8 @@ const CalendarObject* CalendarView::ghostObject() const
 
 void CalendarView::updateLayout()
 {
-    const QSizeF viewport = m_superview ? QSizeF(m_superview->size()) : QSizeF(size());
+    const QSizeF viewport =
+        m_follower->superview() ? QSizeF(m_follower->superview()->size()) : QSizeF(size());
     const CalendarGridLayout::Geometry geometry =
         CalendarGridLayout::viewGeometry(m_viewMode, m_dayCount, viewport, m_pixelPerDay);
     m_pixelPerDay = geometry.pixelPerDay;
@@ -426,31 +427,4 @@ void CalendarView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     breakOffMove();
-}
-
-void CalendarView::watchSuperview()
-{
-    if (m_superview == parentWidget())
-        return;
-    if (m_superview)
-        m_superview->removeEventFilter(this);
-    m_superview = parentWidget();
-    if (m_superview)
-        m_superview->installEventFilter(this);
-}
-
-bool CalendarView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        watchSuperview();
-        updateLayout();
-    }
-    return QWidget::event(event);
-}
-
-bool CalendarView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_superview && event->type() == QEvent::Resize)
-        updateLayout();
-    return QWidget::eventFilter(watched, event);
 }

@@ -2,10 +2,10 @@
 
 #include "CalendarEnvironment.h"
 #include "CalendarObject.h"
+#include "SuperviewFollower.h"
 
 #include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -61,8 +61,6 @@ public:
     void layoutObjectsIfNeeded();
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -78,7 +76,6 @@ private:
     double layoutObjectsForDate(QDate day);
     void drawDayForRect(QPainter& painter, const QRectF& dirty);
     void drawDay(QPainter& painter, int index, double width, const QRectF& dirty);
-    void watchSuperview();
 
     int dayIndexAt(double x) const;
     void beginMove();
@@ -108,6 +105,6 @@ private:
     double m_rowHeight = 20;
     QDate m_beginDate;
     CalendarViewDelegate* m_delegate = nullptr;
-    QPointer<QWidget> m_superview;
+    SuperviewFollower* m_follower;
     qint64 m_nextTrackingTag = 1;
 };

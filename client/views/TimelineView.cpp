@@ -42,7 +42,7 @@ TimelineView::TimelineView(QWidget* parent)
     setAccessibleName(tr("Timeline"));
     m_beginDate = m_environment.today();
     resize(0, int(TimelineLayout::kHeight));
-    watchSuperview();
+    m_follower = new SuperviewFollower(*this, [this] { updateLayout(); });
     updateLayout();
 }
 
@@ -80,7 +80,7 @@ void TimelineView::updateLayout()
     // The timeline's scroll area keeps room for the grid's vertical scroller, so its viewport
     // is as wide as the grid's.
     const int width = m_viewMode == CalendarViewMode::Month ? m_pixelPerDay * m_dayCount
-                      : m_superview                         ? m_superview->width()
+                      : m_follower->superview()             ? m_follower->superview()->width()
                                                             : this->width();
     resize(width, int(TimelineLayout::kHeight));
     update();
@@ -163,31 +163,4 @@ void TimelineView::drawMonth(QPainter& painter, QDate day, const QRectF& rect)
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
                      m_environment.locale().toString(
                          day, TimelineLayout::localePattern(TimelineLayout::monthPattern())));
-}
-
-void TimelineView::watchSuperview()
-{
-    if (m_superview == parentWidget())
-        return;
-    if (m_superview)
-        m_superview->removeEventFilter(this);
-    m_superview = parentWidget();
-    if (m_superview)
-        m_superview->installEventFilter(this);
-}
-
-bool TimelineView::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        watchSuperview();
-        updateLayout();
-    }
-    return QWidget::event(event);
-}
-
-bool TimelineView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_superview && event->type() == QEvent::Resize)
-        updateLayout();
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CalendarEnvironment.h"
+#include "SuperviewFollower.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 // The header above the calendar grid: the months, the weeks with their numbers and the days,
@@ -28,13 +28,10 @@ public:
     QSize sizeHint() const override;
 
 protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void updateLayout();
-    void watchSuperview();
     void drawDayForRect(QPainter& painter, const QRectF& dirty);
     void drawDay(QPainter& painter, int index, double width);
     void drawWeek(QPainter& painter, QDate day, const QRectF& rect);
@@ -52,5 +49,5 @@ private:
     int m_dayCount = 1;
     int m_viewMode = 0;
     QDate m_beginDate;
-    QPointer<QWidget> m_superview;
+    SuperviewFollower* m_follower;
 };
