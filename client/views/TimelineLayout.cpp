@@ -78,6 +78,5 @@ QString TimelineLayout::localePattern(const QString& pattern)
 
 QString TimelineLayout::weekLabel(int weekOfYear)
 {
-    return Localization::localizedString(QStringLiteral("Week %d"))
-        .replace(QStringLiteral("%d"), QString::number(weekOfYear));
+    return Localization::localizedFormat(QStringLiteral("Week %d"), {weekOfYear});
 }
