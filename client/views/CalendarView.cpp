@@ -122,7 +122,8 @@ void CalendarView::layoutObjects(bool resizeLater)
 
 double CalendarView::layoutObjectsForDate(QDate day)
 {
-    const int index = int(m_beginDate.daysTo(day));
+    // A box without a day stands left of the grid, where nothing draws it.
+    const int index = day.isValid() && m_beginDate.isValid() ? int(m_beginDate.daysTo(day)) : -1;
     double y = 0;
     int rows = 0;
     for (const ObjectPointer& object : std::as_const(m_objectByDate[day])) {

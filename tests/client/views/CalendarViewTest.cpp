@@ -312,6 +312,12 @@ TEST_F(CalendarBoxesTest, AFullDayMakesTheGridTallerButNeverShorterThanItsViewpo
     showTasks();
     EXPECT_EQ(view().height(), std::max(viewport, 40 * 20));
     EXPECT_EQ(view().objectsForDay(QDate(2014, 12, 30)).first()->frame().x(), 16 * 100);
+
+    // A task whose date is missing has no day in any view.
+    addTask(42, 14)->setDate(QDateTime());
+    showTasks();
+    EXPECT_LE(view().objectsForDay(QDate()).first()->frame().right(), 0);
+    EXPECT_FALSE(view().objectAt(QPointF(50, 10)));
 }
 
 TEST_F(CalendarBoxesTest, ColumnsAreColouredByWeekdayAndToday)
