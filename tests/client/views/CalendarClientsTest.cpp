@@ -40,7 +40,7 @@ protected:
 
     void mouse(CalendarPeer& peer, QEvent::Type type, const QPointF& point)
     {
-        QWidget& view = peer.pane.calendarView();
+        QWidget& view = peer.view();
         const bool move = type == QEvent::MouseMove;
         QMouseEvent event(
             type, point, view.mapToGlobal(point), move ? Qt::NoButton : Qt::LeftButton,
@@ -52,7 +52,7 @@ protected:
     QDate targetFor(quint64 taskID)
     {
         const QDate day = bob->dayOf(taskID);
-        const QDate begin = bob->pane.calendarView().beginDate();
+        const QDate begin = bob->view().beginDate();
         return begin.daysTo(day) < 5 ? day.addDays(2) : day.addDays(-2);
     }
 
@@ -66,7 +66,7 @@ protected:
 
     bool lockedAtAnn(quint64 taskID) const
     {
-        return DictionaryValues::readBool(ann->document->taskForID(taskID)->attributes(),
+        return DictionaryValues::readBool(ann->document()->taskForID(taskID)->attributes(),
                                           kZeltoTaskEditedAttribute);
     }
 
@@ -80,7 +80,7 @@ TEST_F(CalendarClientsTest, ADragInOneClientReschedulesTheTaskInTheOther)
     const quint64 task = tasks.first();
     const QDate from = bob->dayOf(task);
     const QDate target = targetFor(task);
-    const QTime time = bob->document->taskForID(task)->date().toLocalTime().time();
+    const QTime time = bob->document()->taskForID(task)->date().toLocalTime().time();
 
     mouse(*bob, QEvent::MouseButtonPress, bob->pointOfDay(from));
     mouse(*bob, QEvent::MouseMove, bob->pointOfDay(from) + QPointF(12, 0));
@@ -89,13 +89,14 @@ TEST_F(CalendarClientsTest, ADragInOneClientReschedulesTheTaskInTheOther)
     mouse(*bob, QEvent::MouseButtonRelease, bob->pointOfDay(target));
 
     ASSERT_TRUE(waitUntil([&] { return ann->dayOf(task) == target && !lockedAtAnn(task); }));
-    EXPECT_EQ(ann->document->taskForID(task)->date().toLocalTime().time(), time);
+    EXPECT_EQ(ann->document()->taskForID(task)->date().toLocalTime().time(), time);
     // Ann's calendar shows the box on its new day.
-    const auto boxes = ann->pane.calendarView().objectsForDay(target);
+    const auto boxes = ann->view().objectsForDay(target);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(std::static_pointer_cast<TaskCalendarObject>(boxes.first())->taskID(), task);
     EXPECT_EQ(ann->dayOf(tasks.last()), from);
-    EXPECT_EQ(bob->sent,
+    // Ann heard the lock, the update and the end, and nothing else of Bob's.
+    EXPECT_EQ(ann->received.mid(ann->received.indexOf(kZDZeltoProtocol_StartTaskEditing)),
               (QStringList{kZDZeltoProtocol_StartTaskEditing, kZDZeltoProtocol_UpdateTask,
                            kZDZeltoProtocol_EndTaskEditing}));
 }
@@ -105,8 +106,7 @@ TEST_F(CalendarClientsTest, AClickSendsNothing)
     const QPointF box = bob->pointOfDay(bob->dayOf(tasks.first()));
     mouse(*bob, QEvent::MouseButtonPress, box);
     mouse(*bob, QEvent::MouseButtonRelease, box);
-    ASSERT_TRUE(bob->pane.calendarController().selectedObject());
-    EXPECT_TRUE(bob->sent.isEmpty());
+    ASSERT_TRUE(bob->area->pane().calendarController().selectedObject());
     ASSERT_TRUE(annHeardBobsMarker());
     EXPECT_FALSE(ann->received.contains(kZDZeltoProtocol_StartTaskEditing));
     EXPECT_FALSE(ann->received.contains(kZDZeltoProtocol_UpdateTask));
@@ -125,14 +125,14 @@ TEST_F(CalendarClientsTest, ARebuildDuringADragMovesTheDraggedTask)
     const qsizetype before = bob->received.size();
     ann->send(kZDZeltoProtocol_AddCategory, QStringLiteral("Ann's"));
     ASSERT_TRUE(waitUntil([&] { return bob->received.size() > before; }));
-    EXPECT_TRUE(bob->pane.calendarView().isMovingObject());
+    EXPECT_TRUE(bob->view().isMovingObject());
     mouse(*bob, QEvent::MouseMove, bob->pointOfDay(target));
     mouse(*bob, QEvent::MouseButtonRelease, bob->pointOfDay(target));
 
     ASSERT_TRUE(waitUntil([&] { return ann->dayOf(task) == target && !lockedAtAnn(task); }));
     EXPECT_EQ(ann->dayOf(tasks.last()), from);
-    EXPECT_EQ(bob->pane.calendarView().objectsForDay(target).size(), 1);
-    EXPECT_EQ(bob->pane.calendarView().objectsForDay(from).size(), 1);
+    EXPECT_EQ(bob->view().objectsForDay(target).size(), 1);
+    EXPECT_EQ(bob->view().objectsForDay(from).size(), 1);
 }
 
 TEST_F(CalendarClientsTest, ATaskTheOtherIsEditingCannotBeDragged)
@@ -140,15 +140,16 @@ TEST_F(CalendarClientsTest, ATaskTheOtherIsEditingCannotBeDragged)
     const quint64 task = tasks.first();
     ann->send(kZDZeltoProtocol_StartTaskEditing, task);
     ASSERT_TRUE(waitUntil([&] {
-        return DictionaryValues::readBool(bob->document->taskForID(task)->attributes(),
+        return DictionaryValues::readBool(bob->document()->taskForID(task)->attributes(),
                                           kZeltoTaskEditedAttribute);
     }));
     const QDate from = bob->dayOf(task);
     mouse(*bob, QEvent::MouseButtonPress, bob->pointOfDay(from));
     mouse(*bob, QEvent::MouseMove, bob->pointOfDay(targetFor(task)));
     mouse(*bob, QEvent::MouseButtonRelease, bob->pointOfDay(targetFor(task)));
-    EXPECT_TRUE(bob->sent.isEmpty());
     EXPECT_EQ(bob->dayOf(task), from);
+    ASSERT_TRUE(annHeardBobsMarker());
+    EXPECT_FALSE(ann->received.contains(kZDZeltoProtocol_UpdateTask));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "CalendarControllerDelegate.h"
 #include "CalendarPane.h"
+#include "CalendarTestHost.h"
+#include "CalendarView.h"
 #include "ClientService.h"
 #include "ClientServiceDelegate.h"
 #include "ReceivedCommandApplier.h"
+#include "TaskCalendarArea.h"
 #include "ZeltoDocument.h"
 
 #include <QStringList>
@@ -13,10 +15,11 @@
 
 class DocumentUploader;
 
-// One member's client with its calendar: the logged-in service, its own copy of the document
-// kept by the applier, and a calendar pane that shows every task of the copy and is built
-// again after each received command. Its moves go out as the main controller sends them.
-class CalendarPeer : public ClientServiceDelegate, public CalendarControllerDelegate
+// One member's client with its calendar: a session with the logged-in service and its own copy
+// of the document, kept by the applier, and the calendar area of the main window, which shows
+// every task of the copy, is given them again after each received command and sends its moves
+// over the session.
+class CalendarPeer : public ClientServiceDelegate
 {
 public:
     CalendarPeer(quint16 port, DocumentUploader& uploader, const QString& email,
@@ -24,29 +27,24 @@ public:
     ~CalendarPeer() override;
 
     bool waitLoggedIn();
-    // The column of the day in the shown week, and a point of its first row.
-    QPointF pointOfDay(QDate day, int row = 0) const;
-    QDate dayOf(quint64 taskID) const;
+    ClientService& service() { return *host.session().clientService(); }
+    ZeltoDocument* document() { return host.session().document(); }
+    CalendarView& view() { return area->pane().calendarView(); }
+    // A point of the row in the column of a day of the shown week.
+    QPointF pointOfDay(QDate day, int row = 0);
+    QDate dayOf(quint64 taskID);
+    void send(const QString& name, const QVariant& object);
 
     void serviceDidConnectToServer(ClientService& from, const QVariantMap& info) override;
     void serviceReceivedCommand(ClientService& from, const QVariantMap& command) override;
 
-    void calendarControllerStartMovingTask(CalendarController&, ZeltoTask& task) override;
-    void calendarControllerMoveTaskToDate(CalendarController&, ZeltoTask& task,
-                                          const QDateTime& date) override;
-    void calendarControllerCancelMovingTask(CalendarController&, ZeltoTask& task) override;
-    const User* calendarAccount() const override;
-    ZeltoDocument* calendarDocument() const override { return document.get(); }
-
-    void send(const QString& name, const QVariant& object);
-    void showAllTasks();
-
-    ClientService service;
-    std::unique_ptr<ZeltoDocument> document;
+    CalendarHost host;
+    std::unique_ptr<TaskCalendarArea> area;
     std::unique_ptr<ReceivedCommandApplier> applier;
     ReceivedCommandContext context;
-    CalendarPane pane;
-    // The user commands this client sent and received, by name.
-    QStringList sent;
+    // The user commands received, by name.
     QStringList received;
+
+private:
+    void showAllTasks();
 };
