@@ -1,5 +1,6 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "CalendarAreaFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -7,7 +8,6 @@
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
-#include "CalendarAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "ZeltoClientAppDelegate.h"
 
