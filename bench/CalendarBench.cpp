@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     });
     QApplication::processEvents();
     const double repaint = medianMillis(kRuns, [&] { (void)pane.grab(); });
-    // The first repaint after new boxes, whose titles are laid out for the first time.
+    // The repaint after a rebuild, as after a received command: new boxes of the same tasks.
     std::vector<double> firstRepaints;
     for (int run = 0; run < kRuns; ++run) {
         pane.calendarController().setTasks(tasks);
@@ -108,7 +108,6 @@ int main(int argc, char** argv)
     report("setTasks and box layout", setTasks, fill, "reference: QListWidget::addItems");
     report("full repaint of the month view", repaint, listRepaint,
            "reference: QListWidget repaint");
-    report("first repaint after setTasks", firstRepaint, listRepaint,
-           "reference: QListWidget repaint");
+    report("repaint after a rebuild", firstRepaint, listRepaint, "reference: QListWidget repaint");
     return setTasks < kGoalMillis && repaint < kGoalMillis && firstRepaint < kGoalMillis ? 0 : 1;
 }

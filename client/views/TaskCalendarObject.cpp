@@ -10,11 +10,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QStaticText>
 
 #include <cmath>
-#include <map>
-#include <tuple>
+
+namespace {
+
+constexpr qsizetype kMaximumCachedTitles = 50000;
+
+} // namespace
 
 TaskCalendarObject::TaskCalendarObject(quint64 taskID, std::shared_ptr<const Context> context)
     : m_taskID(taskID), m_context(std::move(context))
@@ -93,14 +98,15 @@ QPixmap TaskCalendarObject::capsuleImage(QSizeF size, const QColor& fill, bool s
                                          qreal ratio)
 {
     // A month of boxes shares a handful of colours and sizes: each capsule is drawn once.
-    using Key = std::tuple<QRgb, qint64, qint64, bool, qint64>;
-    static std::map<Key, QPixmap> drawn;
-    const Key key{fill.rgba(), qRound64(size.width() * 64), qRound64(size.height() * 64), selected,
-                  qRound64(ratio * 64)};
-    if (const auto it = drawn.find(key); it != drawn.end())
-        return it->second;
-    if (drawn.size() > 512)
-        drawn.clear();
+    const QString key = QStringLiteral("zelto-capsule-%1-%2-%3-%4-%5")
+                            .arg(fill.rgba())
+                            .arg(qRound64(size.width() * 64))
+                            .arg(qRound64(size.height() * 64))
+                            .arg(selected ? 1 : 0)
+                            .arg(qRound64(ratio * 64));
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
 
     QPixmap image(
         QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio))));
@@ -124,7 +130,7 @@ QPixmap TaskCalendarObject::capsuleImage(QSizeF size, const QColor& fill, bool s
     // Stroked inside the clip: only the inner half of the line shows.
     painter.strokePath(capsule, selected ? QPen(Qt::red, 2) : QPen(Qt::black, 1));
     painter.end();
-    drawn.emplace(key, image);
+    QPixmapCache::insert(key, image);
     return image;
 }
 
@@ -136,19 +142,22 @@ void TaskCalendarObject::drawTitle(QPainter& painter, const QRectF& box, const Q
     static const QFontMetricsF metrics(textAttribute());
     // Measuring and eliding are the costly part of a box: they are redone only when the title
     // or the width changes.
-    if (!m_titleCache || title != m_titleCache->title || available != m_titleCache->available) {
+    static TitleCache unshared;
+    if (m_context && m_context->titles.size() > kMaximumCachedTitles)
+        m_context->titles.clear();
+    TitleCache& cache = m_context ? m_context->titles[m_taskID] : unshared;
+    if (cache.available < 0 || title != cache.title || available != cache.available) {
         const double measured = metrics.horizontalAdvance(title);
         const QString shown =
             measured > available ? metrics.elidedText(title, Qt::ElideRight, available) : title;
-        m_titleCache = std::make_unique<TitleCache>(
-            TitleCache{title, available, std::min(measured, available), QStaticText(shown)});
-        m_titleCache->shown.setTextFormat(Qt::PlainText);
-        m_titleCache->shown.prepare(QTransform(), textAttribute());
+        cache = TitleCache{title, available, std::min(measured, available), QStaticText(shown)};
+        cache.shown.setTextFormat(Qt::PlainText);
+        cache.shown.prepare(QTransform(), textAttribute());
     }
-    const QSizeF size = m_titleCache->shown.size();
+    const QSizeF size = cache.shown.size();
     painter.setFont(textAttribute());
     painter.setPen(Qt::black);
     painter.drawStaticText(
         QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2),
-        m_titleCache->shown);
+        cache.shown);
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QPixmap>
 #include <QStaticText>
 
@@ -18,12 +19,23 @@ class ZeltoTask;
 class TaskCalendarObject : public CalendarObject
 {
 public:
+    // A title as last measured and cut for a width.
+    struct TitleCache
+    {
+        QString title;
+        double available = -1;
+        double width = 0;
+        QStaticText shown;
+    };
+
     struct Context
     {
         // None once the task has left the document.
         std::function<ZeltoTask*(quint64 taskID)> taskForID;
         // The fill of a box whose priority is not 0.
         std::function<QColor(float priority)> priorityColor;
+        // By task: a rebuild of the boxes keeps what their titles cost to lay out.
+        mutable QHash<quint64, TitleCache> titles;
     };
 
     TaskCalendarObject(quint64 taskID, std::shared_ptr<const Context> context);
@@ -49,17 +61,7 @@ private:
     void drawTitle(QPainter& painter, const QRectF& box, const QString& title) const;
     static QPixmap capsuleImage(QSizeF size, const QColor& fill, bool selected, qreal ratio);
 
-    struct TitleCache
-    {
-        QString title;
-        double available = -1;
-        double width = 0;
-        QStaticText shown;
-    };
-
     quint64 m_taskID;
-    // Made at the first drawing: most boxes of a full month are never drawn.
-    mutable std::unique_ptr<TitleCache> m_titleCache;
     std::shared_ptr<const Context> m_context;
     mutable QDateTime m_lastDate;
 };
