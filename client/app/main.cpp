@@ -8,6 +8,7 @@
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
+#include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -47,7 +48,8 @@ int main(int argc, char* argv[])
         reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
-    CalendarAreaFactory areas;
+    PlaceholderAreaFactory placeholders;
+    CalendarAreaFactory areas(placeholders);
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();

@@ -93,7 +93,7 @@ protected:
             kZeltoTaskEditedAttribute);
     }
 
-    CalendarAreaFactory calendarAreas;
+    CalendarAreaFactory calendarAreas{areas};
     QList<quint64> tasks;
     std::unique_ptr<ZeltoClientAppDelegate> ann;
     std::unique_ptr<ZeltoClientAppDelegate> bob;
