@@ -54,8 +54,8 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
         state.categorySelected = m_sidebar->sourceViewSelectedCategory() != nullptr;
         return state;
     });
-    m_dashboard =
-        std::make_unique<DashboardController>(m_window->dashboard(), *m_environment.settings);
+    m_dashboard = std::make_unique<DashboardController>(
+        m_window->dashboard(), *m_environment.settings, nullptr, m_environment.notifier);
     m_layout = std::make_unique<WindowLayout>(*m_window, *m_taskList, *m_calendar);
     m_dispatcher = std::make_unique<ReceivedCommandDispatcher>(*this, *m_dashboard,
                                                                [this] { stopNetworkIndicator(); });
@@ -85,6 +85,8 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
 ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
 {
     // The panes go before the window that holds them, and the service before its delegate.
+    // The commands go first, while the dispatcher they observe and the service are there.
+    m_commands.reset();
     m_connection.reset();
     m_session->setClientService(nullptr);
 }
@@ -122,6 +124,8 @@ void ZeltoClientAppDelegate::connectActions()
     connect(ui.showListAction, &QAction::triggered, this, [this] { switchTaskListView(0); });
     connect(ui.showCalendarAction, &QAction::triggered, this, [this] { switchTaskListView(1); });
     connect(ui.aboutAction, &QAction::triggered, this, &ZeltoClientAppDelegate::about);
+    connect(ui.checkForUpdateItem, &QAction::triggered, this,
+            &ZeltoClientAppDelegate::checkForUpdate);
     connect(ui.quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
     connect(m_window.get(), &ClientMainWindow::closeRequested, qApp, &QCoreApplication::quit);
     const QList<QAction*> helpActions{ui.zeltoClientPageAction, ui.documentationAction,
@@ -299,4 +303,14 @@ void ZeltoClientAppDelegate::keychainUnavailable()
         localizedString(QStringLiteral("No keychain service runs in this session, so ZeltoClient "
                                        "cannot remember your password. Type it at each login.")),
         localizedString(QStringLiteral("OK")));
+}
+
+void ZeltoClientAppDelegate::checkForUpdate()
+{
+    if (!m_autoUpdater) {
+        ZDAutoUpdater::Environment environment = m_environment.updater;
+        environment.parentWindow = m_window.get();
+        m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
+    }
+    m_autoUpdater->checkForUpdates();
 }

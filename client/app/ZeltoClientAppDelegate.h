@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowHost.h"
+#include "ZDAutoUpdater.h"
 
 #include <QObject>
 #include <QUrl>
@@ -14,6 +15,7 @@ class ClientMainWindow;
 class ClientSettings;
 class ConnectionController;
 class DashboardController;
+class DesktopNotifier;
 class DocumentUploader;
 class PasswordKeychain;
 class ReceivedCommandDispatcher;
@@ -38,7 +40,11 @@ public:
         AlertPresenter* alerts = nullptr;
         PasswordKeychain* keychain = nullptr;
         ClientAreaFactory* areas = nullptr;
+        // Shows the activity lines on the desktop too; none: only in the window.
+        DesktopNotifier* notifier = nullptr;
         std::function<void(const QUrl&)> openUrl;
+        // What the check-for-update command's own updater works with.
+        ZDAutoUpdater::Environment updater;
     };
 
     explicit ZeltoClientAppDelegate(Environment environment, QObject* parent = nullptr);
@@ -55,6 +61,9 @@ public:
     // The list/calendar switch: 0 the list, any other the calendar's week.
     void switchTaskListView(int segment);
     void about();
+    // Makes the controller's own updater on first use and starts its interactive check.
+    void checkForUpdate();
+    ZDAutoUpdater* autoUpdater() { return m_autoUpdater.get(); }
 
     // MainWindowHost
     ClientSession& session() override { return *m_session; }
@@ -103,4 +112,5 @@ private:
     std::unique_ptr<ReceivedCommandDispatcher> m_dispatcher;
     std::unique_ptr<ConnectionController> m_connection;
     QList<int> m_taskSelection;
+    std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
 };

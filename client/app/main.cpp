@@ -5,11 +5,14 @@
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
 #include "DocumentUploader.h"
+#include "FreedesktopNotifier.h"
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
+#include "TaskViewsAreaFactory.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
 #include <QApplication>
@@ -49,16 +52,23 @@ int main(int argc, char* argv[])
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
-    CalendarAreaFactory areas(placeholders);
+    TaskViewsAreaFactory taskViews(placeholders);
+    CalendarAreaFactory areas(taskViews);
+    FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &areas;
+    environment.notifier = &notifier;
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };
+    environment.updater = ZDAutoUpdater::Environment::standard(
+        &alerts, [&settings](const QString& key) { return settings.value(key); },
+        [&settings](const QString& key, const QVariant& value) { settings.setValue(key, value); });
+    ZDAutoUpdater::load(environment.updater);
     ZeltoClientAppDelegate delegate(environment);
     delegate.applicationDidFinishLaunching();
     return application.exec();
