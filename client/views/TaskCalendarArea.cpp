@@ -3,14 +3,12 @@
 #include "CalendarPane.h"
 #include "ClientSession.h"
 #include "MainWindowHost.h"
-#include "SessionCalendarMoveSender.h"
 #include "TaskCommands.h"
 #include "ZeltoTask.h"
 
 #include <QVBoxLayout>
 
-TaskCalendarArea::TaskCalendarArea(MainWindowHost& host, const CalendarEnvironment& environment,
-                                   std::unique_ptr<CalendarMoveSender> sender)
+TaskCalendarArea::TaskCalendarArea(MainWindowHost& host, const CalendarEnvironment& environment)
     : m_host(host), m_pane(new CalendarPane(this, environment))
 {
     setObjectName(QStringLiteral("taskCalendarView"));
@@ -19,18 +17,11 @@ TaskCalendarArea::TaskCalendarArea(MainWindowHost& host, const CalendarEnvironme
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pane);
     m_pane->calendarController().setDelegate(this);
-    setMoveSender(std::move(sender));
 }
 
 TaskCalendarArea::~TaskCalendarArea()
 {
     m_pane->calendarController().setDelegate(nullptr);
-}
-
-void TaskCalendarArea::setMoveSender(std::unique_ptr<CalendarMoveSender> sender)
-{
-    m_sender =
-        sender ? std::move(sender) : std::make_unique<SessionCalendarMoveSender>(m_host.session());
 }
 
 void TaskCalendarArea::setTasks(const QList<ZeltoTask*>& tasks)
@@ -62,33 +53,29 @@ void TaskCalendarArea::calendarControllerDisplayInfoFor(CalendarController& cont
         // Ending the edit may have rebuilt the boxes: the task is looked up again.
         task = box ? box->representedObject() : nullptr;
     }
-    if (task && m_showInfo)
-        m_showInfo(*task);
-    else
-        m_host.setInspectorView(nullptr);
+    m_host.commands().showInfoForTask(task);
 }
 
 void TaskCalendarArea::calendarControllerStartMovingTask(CalendarController& controller,
                                                          ZeltoTask& task)
 {
     Q_UNUSED(controller)
-    m_sender->startMovingTask(task);
+    m_host.commands().startMovingTask(task);
 }
 
 void TaskCalendarArea::calendarControllerMoveTaskToDate(CalendarController& controller,
                                                         ZeltoTask& task, const QDateTime& date)
 {
     Q_UNUSED(controller)
-    m_sender->moveTaskToDate(task, date);
-    if (m_showInfo)
-        m_showInfo(task);
+    // The palette of the moved task follows.
+    m_host.commands().moveTaskToDate(task, date);
 }
 
 void TaskCalendarArea::calendarControllerCancelMovingTask(CalendarController& controller,
                                                           ZeltoTask& task)
 {
     Q_UNUSED(controller)
-    m_sender->cancelMovingTask(task);
+    m_host.commands().endMovingTask(task);
 }
 
 const User* TaskCalendarArea::calendarAccount() const

@@ -30,6 +30,7 @@ CalendarPeer::CalendarPeer(quint16 port, DocumentUploader& uploader, const QStri
 CalendarPeer::~CalendarPeer()
 {
     area->setTasks({});
+    host.editing.sender.reset();
     service().stop();
 }
 
@@ -55,6 +56,9 @@ void CalendarPeer::serviceDidConnectToServer(ClientService& from, const QVariant
     host.session().setDocument(
         ZeltoDocument::initFromDictionnary(info.value(QStringLiteral("document")).toMap()));
     applier = std::make_unique<ReceivedCommandApplier>(*document());
+    host.editing.sender = std::make_unique<TaskCommandSender>(
+        *document(), *service().user(),
+        [this](const QVariantMap& command) { service().sendUserCommand(command); });
     context.userID = from.userID();
     showAllTasks();
 }

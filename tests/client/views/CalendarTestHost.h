@@ -7,11 +7,14 @@
 #include "SidebarArea.h"
 #include "TaskCalendarArea.h"
 #include "TaskCommands.h"
+#include "TaskCommandSender.h"
 #include "TaskListArea.h"
+#include "ZeltoTask.h"
 
 #include <memory>
 
-// The task commands as far as the calendar reads them: the running edit and its end.
+// The task commands as far as the calendar uses them: the running edit and its end, the
+// palette shown (0 for none), and the moves through the session's real sender once there is one.
 class EditingCommands : public TaskCommands
 {
 public:
@@ -29,9 +32,24 @@ public:
     void deleteCategory() override {}
     void print() override {}
     void storageSettingsChanged() override {}
+    void showInfoForTask(ZeltoTask* task) override { shownInfo << (task ? task->ID() : 0); }
+    bool startMovingTask(const ZeltoTask& task) override
+    {
+        return sender && sender->startMovingTask(task);
+    }
+    bool moveTaskToDate(ZeltoTask& task, const QDateTime& date) override
+    {
+        return sender && sender->moveTaskToDate(task, date);
+    }
+    bool endMovingTask(const ZeltoTask& task) override
+    {
+        return sender && sender->endMovingTask(task);
+    }
 
     quint64 edited = 0;
     QList<quint64> ended;
+    QList<quint64> shownInfo;
+    std::unique_ptr<TaskCommandSender> sender;
 };
 
 // The main window as the calendar area sees it: a session, the inspector area, the commands.

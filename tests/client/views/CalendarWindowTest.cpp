@@ -9,6 +9,7 @@
 #include "EventLoopWait.h"
 #include "ProtocolConstants.h"
 #include "TaskCalendarArea.h"
+#include "TaskViewsAreaFactory.h"
 #include "ZeltoDocument.h"
 
 #include <QApplication>
@@ -16,8 +17,8 @@
 
 namespace {
 
-// ZeltoClient's window with the calendar in its task area, for Ann (administrator) and Bob,
-// whose two tasks are due today, on a real server.
+// ZeltoClient's window with the task commands and the calendar in its task area, for Ann
+// (administrator) and Bob, whose two tasks are due today, on a real server.
 class CalendarWindowTest : public ClientWindowFixture
 {
 protected:
@@ -93,7 +94,9 @@ protected:
             kZeltoTaskEditedAttribute);
     }
 
-    CalendarAreaFactory calendarAreas{areas};
+    // The window's own task commands for each client, and the calendar.
+    TaskViewsAreaFactory taskViews{areas, true};
+    CalendarAreaFactory calendarAreas{taskViews};
     QList<quint64> tasks;
     std::unique_ptr<ZeltoClientAppDelegate> ann;
     std::unique_ptr<ZeltoClientAppDelegate> bob;
@@ -115,9 +118,33 @@ TEST_F(CalendarWindowTest, ADragInOneWindowReschedulesTheTaskInTheOther)
 
     ASSERT_TRUE(waitUntil([&] { return dayOf(*ann, task) == target && !lockedAt(*ann, task); }));
     EXPECT_EQ(dayOf(*bob, task), target);
+    EXPECT_TRUE(ann->session().document()->taskForID(task)->attributes().contains(
+        kZeltoTaskModificationDateAttribute));
     EXPECT_EQ(dayOf(*ann, tasks.last()), from);
     showAllTasks(*ann);
     EXPECT_EQ(grid(*ann).objectsForDay(target).size(), 1);
+}
+
+TEST_F(CalendarWindowTest, ADragBackToItsDayOnlyReleasesTheLock)
+{
+    const quint64 task = tasks.first();
+    const QDate from = dayOf(*bob, task);
+    const QDate other = from.addDays(grid(*bob).beginDate().daysTo(from) < 6 ? 1 : -1);
+    const QVariant modifiedBefore = ann->session().document()->taskForID(task)->attributes().value(
+        kZeltoTaskModificationDateAttribute);
+
+    mouse(*bob, QEvent::MouseButtonPress, pointOfDay(*bob, from));
+    mouse(*bob, QEvent::MouseMove, pointOfDay(*bob, other));
+    ASSERT_TRUE(waitUntil([&] { return lockedAt(*ann, task); }));
+    mouse(*bob, QEvent::MouseMove, pointOfDay(*bob, from));
+    mouse(*bob, QEvent::MouseButtonRelease, pointOfDay(*bob, from));
+
+    ASSERT_TRUE(waitUntil([&] { return !lockedAt(*ann, task); }));
+    // No update went out: the server stamped no modification.
+    EXPECT_EQ(ann->session().document()->taskForID(task)->attributes().value(
+                  kZeltoTaskModificationDateAttribute),
+              modifiedBefore);
+    EXPECT_EQ(dayOf(*ann, task), from);
 }
 
 TEST_F(CalendarWindowTest, AnotherMembersTaskStaysPutForAMember)

@@ -29,7 +29,6 @@ protected:
         host.session().setDocument(std::move(document));
         area = std::make_unique<TaskCalendarArea>(host, environment);
         host.area = area.get();
-        area->setShowInfo([this](ZeltoTask& task) { shownInfo << task.ID(); });
         const int scroller = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
         area->resize(700 + scroller, 400);
         area->setViewMode(CalendarViewMode::Week);
@@ -56,16 +55,15 @@ protected:
 
     CalendarHost host;
     std::unique_ptr<TaskCalendarArea> area;
-    QList<quint64> shownInfo;
 };
 
 TEST_F(TaskCalendarAreaTest, AClickShowsTheTasksInformation)
 {
     click(boxOf(7));
-    EXPECT_EQ(shownInfo, QList<quint64>{7});
+    EXPECT_EQ(host.editing.shownInfo, QList<quint64>{7});
+    // Empty grid: the palette goes.
     click(QPointF(650, 300));
-    EXPECT_EQ(host.inspector, nullptr);
-    EXPECT_EQ(host.inspectorChanges, 1);
+    EXPECT_EQ(host.editing.shownInfo, (QList<quint64>{7, 0}));
     EXPECT_FALSE(area->pane().calendarController().selectedObject());
 }
 
@@ -74,15 +72,15 @@ TEST_F(TaskCalendarAreaTest, AClickOnAnotherTaskEndsTheRunningEditFirst)
     host.editing.edited = 5;
     click(boxOf(5));
     EXPECT_TRUE(host.editing.ended.isEmpty());
-    EXPECT_TRUE(shownInfo.isEmpty());
+    EXPECT_TRUE(host.editing.shownInfo.isEmpty());
     click(boxOf(7));
     EXPECT_EQ(host.editing.ended, QList<quint64>{5});
-    EXPECT_EQ(shownInfo, QList<quint64>{7});
+    EXPECT_EQ(host.editing.shownInfo, QList<quint64>{7});
 
     host.editing.edited = 7;
     click(QPointF(650, 300));
     EXPECT_EQ(host.editing.ended, (QList<quint64>{5, 7}));
-    EXPECT_EQ(host.inspectorChanges, 1);
+    EXPECT_EQ(host.editing.shownInfo, (QList<quint64>{7, 0}));
 }
 
 TEST_F(TaskCalendarAreaTest, WithoutALoginNothingMoves)
