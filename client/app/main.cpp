@@ -1,5 +1,6 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "AdministrationAreaFactory.h"
 #include "CalendarAreaFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
@@ -12,6 +13,7 @@
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "TaskViewsAreaFactory.h"
+#include "UserSheetAccountEditor.h"
 #include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -53,7 +55,10 @@ int main(int argc, char* argv[])
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
     TaskViewsAreaFactory taskViews(placeholders);
-    CalendarAreaFactory areas(taskViews);
+    UserSheetAccountEditor accountSheet;
+    AdministrationAreaFactory administration(taskViews, DocumentUploader::sharedInstance(),
+                                             accountSheet);
+    CalendarAreaFactory areas(administration);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
