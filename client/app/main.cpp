@@ -2,6 +2,7 @@
 
 #include "AdministrationAreaFactory.h"
 #include "CalendarAreaFactory.h"
+#include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -54,7 +55,8 @@ int main(int argc, char* argv[])
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
-    TaskViewsAreaFactory taskViews(placeholders);
+    ClientPanesFactory panes(placeholders, settings);
+    TaskViewsAreaFactory taskViews(panes);
     UserSheetAccountEditor accountSheet;
     AdministrationAreaFactory administration(taskViews, DocumentUploader::sharedInstance(),
                                              accountSheet);
