@@ -173,6 +173,8 @@ void BlackStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter* paint
         if (option.maximum > option.minimum) {
             QStyleOptionSlider knob = option;
             knob.subControls = SC_ScrollBarSlider;
+            // Fusion draws its knob in the button colour: lighter, so it shows on the track.
+            knob.palette.setColor(QPalette::Button, DarkColors::grey(0.5));
             baseStyle()->drawComplexControl(CC_ScrollBar, &knob, painter, widget);
         }
         painter->restore();

@@ -25,6 +25,10 @@ BlackTableView::BlackTableView(QWidget* parent)
     setItemDelegate(new BlackTableviewTextFieldCell(this));
     setFrameShape(QFrame::NoFrame);
     viewport()->setAutoFillBackground(true);
+    // The table fills its selection itself; the style's row highlight stays invisible.
+    QPalette own = palette();
+    own.setColor(QPalette::Highlight, Qt::transparent);
+    setPalette(own);
     QPalette ground = viewport()->palette();
     ground.setColor(QPalette::Base, DarkColors::grey(0.2));
     viewport()->setPalette(ground);
