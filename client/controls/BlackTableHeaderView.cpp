@@ -12,6 +12,8 @@ BlackTableHeaderView::BlackTableHeaderView(QWidget* parent)
 {
     setFont(ControlFonts::smallSystem());
     setHighlightSections(false);
+    // Header cells are left-aligned unless the model says otherwise.
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void BlackTableHeaderView::setGridColor(const QColor& colour)
