@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -90,7 +91,7 @@ QPalette BlackStyle::darkPalette()
     set(QPalette::Mid, DarkColors::grey(0.2));
     set(QPalette::Dark, DarkColors::grey(0.1));
     set(QPalette::Shadow, Qt::black);
-    set(QPalette::Link, QColor::fromRgbF(0.482f, 0.710f, 0.933f));
+    set(QPalette::Link, focusColour());
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, DarkColors::lightGray());
     return palette;
@@ -115,15 +116,19 @@ void BlackStyle::drawControl(ControlElement element, const QStyleOption* option,
             state.enabled = button->state & State_Enabled;
             state.highlighted = pressed(*button);
             BlackButtonCell::drawWithFrame(*painter, QRectF(button->rect), state);
+            const QRectF bezel = BlackButtonCell::bezelRect(QRectF(button->rect));
+            drawFocusRing(*button, painter, bezel, bezel.height() / 2);
             return;
         }
         break;
     case CE_CheckBox:
     case CE_RadioButton:
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
-            BlackCheckBoxButtonCell::drawInteriorWithFrame(
-                *painter, QRectF(button->rect),
-                checkState(*button, widget, painter, element == CE_RadioButton));
+            const auto state = checkState(*button, widget, painter, element == CE_RadioButton);
+            BlackCheckBoxButtonCell::drawInteriorWithFrame(*painter, QRectF(button->rect), state);
+            const QRectF box = BlackCheckBoxButtonCell::boxRect(QRectF(button->rect), state);
+            drawFocusRing(*button, painter, box.adjusted(-1, -1, 1, 1),
+                          state.radio ? box.height() / 2 + 1 : 2);
             return;
         }
         break;
@@ -151,6 +156,8 @@ void BlackStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
             state.enabled = box->state & State_Enabled;
             state.highlighted = box->state & State_Sunken;
             BlackPopUpButtonCell::drawWithFrame(*painter, QRectF(box->rect), state);
+            const QRectF bezel = BlackPopUpButtonCell::bezelRect(QRectF(box->rect));
+            drawFocusRing(*box, painter, bezel, bezel.height() / 4);
             return;
         }
     }
@@ -192,6 +199,34 @@ void BlackStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter* paint
     parts.incrementArrow = part(SC_ScrollBarAddLine);
     BlackScroller::draw(*painter, parts);
     painter->restore();
+}
+
+void BlackStyle::drawFocusRing(const QStyleOption& option, QPainter* painter, const QRectF& rect,
+                               double radius)
+{
+    // Only for the keyboard: a pointer click shows no ring.
+    if (!(option.state & State_HasFocus) || !(option.state & State_KeyboardFocusChange))
+        return;
+    QPainterPath ring;
+    ring.addRoundedRect(rect, radius, radius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->strokePath(ring, QPen(focusColour(), 1.5));
+    painter->restore();
+}
+
+QColor BlackStyle::focusColour()
+{
+    return QColor::fromRgbF(0.482f, 0.710f, 0.933f);
+}
+
+QRect BlackStyle::subElementRect(SubElement element, const QStyleOption* option,
+                                 const QWidget* widget) const
+{
+    // The dark check boxes draw their own box and title: the whole control takes the click.
+    if (element == SE_CheckBoxClickRect || element == SE_RadioButtonClickRect)
+        return option->rect;
+    return QProxyStyle::subElementRect(element, option, widget);
 }
 
 QSize BlackStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

@@ -16,6 +16,8 @@ public:
 
     static QPalette darkPalette();
     static const char* tableScrollerProperty();
+    // The ring around a control that has the keyboard focus.
+    static QColor focusColour();
 
     void polish(QPalette& palette) override;
     using QProxyStyle::polish;
@@ -25,10 +27,14 @@ public:
                             QPainter* painter, const QWidget* widget = nullptr) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget = nullptr) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                     const QWidget* widget = nullptr) const override;
 
 private:
+    static void drawFocusRing(const QStyleOption& option, QPainter* painter, const QRectF& rect,
+                              double radius);
     void drawScrollBar(const QStyleOptionSlider& option, QPainter* painter,
                        const QWidget* widget) const;
 };

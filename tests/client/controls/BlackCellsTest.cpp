@@ -267,3 +267,13 @@ TEST(BlackStyleTest, DrawsPushButtonsAndCheckBoxesAsTheDarkCells)
                                                                  expected);
               }));
 }
+
+TEST(BlackStyleTest, AClickAnywhereOnACheckBoxTitleTogglesIt)
+{
+    BlackStyle style;
+    QCheckBox box(QStringLiteral("A long title"));
+    box.setStyle(&style);
+    box.resize(box.sizeHint());
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 2, box.height() / 2));
+    EXPECT_TRUE(box.isChecked());
+}
