@@ -1,34 +1,45 @@
 #include "ControlImages.h"
 
-#include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
+#include <QFile>
+#include <QPainter>
+#include <QSvgRenderer>
 
-// Outside any namespace, as resource registration asks.
-static void loadResources()
+namespace ControlImages {
+
+namespace {
+
+QString pathOf(const QString& name)
 {
-    // The resources live in a static library: register them before the first look-up.
-    Q_INIT_RESOURCE(controls);
+    return QStringLiteral(":/zelto/images/%1.svg").arg(name);
 }
 
-QImage ControlImages::named(const QString& name)
+} // namespace
+
+bool exists(const QString& name)
 {
-    static QMutex mutex;
-    static QHash<QString, QImage> cache;
-    QMutexLocker lock(&mutex);
-    const auto found = cache.constFind(name);
-    if (found != cache.constEnd())
-        return *found;
-    static const bool registered = (loadResources(), true);
-    Q_UNUSED(registered)
-    QImage image(resourcePath(name));
-    if (!image.isNull())
-        image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    cache.insert(name, image);
-    return image;
+    return QFile::exists(pathOf(name));
 }
 
-QString ControlImages::resourcePath(const QString& name)
+QImage image(const QString& name, const QSize& size)
 {
-    return QStringLiteral(":/controls/%1.png").arg(name);
+    if (!exists(name) || size.isEmpty())
+        return {};
+    QSvgRenderer renderer(pathOf(name));
+    if (!renderer.isValid())
+        return {};
+    QImage result(size, QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    renderer.render(&painter);
+    return result;
 }
+
+QIcon icon(const QString& name)
+{
+    QIcon result;
+    for (int side : {16, 24, 32, 48})
+        result.addPixmap(QPixmap::fromImage(image(name, QSize(side, side))));
+    return result;
+}
+
+} // namespace ControlImages

@@ -1,14 +1,16 @@
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QString>
 
-// The controls' bitmap images, loaded by name from the application's resources once per
-// program and kept. Thread-safe; a name without an image answers a null image.
-class ControlImages
-{
-public:
-    static QImage named(const QString& name);
-    // Where the image of a name lives in the resources.
-    static QString resourcePath(const QString& name);
-};
+// The client's own images, drawn as vector files in the controls' resources and rendered at
+// the size asked for.
+namespace ControlImages {
+
+// `name` without extension ("icon_tag", "bt-bubble_red"); a null image for an unknown name.
+QImage image(const QString& name, const QSize& size);
+QIcon icon(const QString& name);
+bool exists(const QString& name);
+
+} // namespace ControlImages

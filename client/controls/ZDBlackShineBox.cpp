@@ -1,8 +1,8 @@
 #include "ZDBlackShineBox.h"
 
-#include "ControlImages.h"
+#include "ControlBitmaps.h"
 
 ZDBlackShineBox::ZDBlackShineBox(QWidget* parent) : ZDImageBackgroundBox(parent)
 {
-    setBackgroundImage(ControlImages::named(QStringLiteral("ZDBlackShineBox")));
+    setBackgroundImage(ControlBitmaps::named(QStringLiteral("ZDBlackShineBox")));
 }

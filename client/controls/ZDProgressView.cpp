@@ -1,7 +1,7 @@
 #include "ZDProgressView.h"
 
 #include "ControlFonts.h"
-#include "ControlImages.h"
+#include "ControlBitmaps.h"
 #include "ProgressBarLayout.h"
 
 #include <QFontMetricsF>
@@ -134,8 +134,8 @@ QSize ZDProgressView::sizeHint() const
 void ZDProgressView::setImages(const QString& fullName, const QString& emptyName)
 {
     QMutexLocker lock(&m_imagesMutex);
-    m_fullImage = ControlImages::named(fullName);
-    m_emptyImage = ControlImages::named(emptyName);
+    m_fullImage = ControlBitmaps::named(fullName);
+    m_emptyImage = ControlBitmaps::named(emptyName);
 }
 
 void ZDProgressView::setCapWidths(double left, double right)

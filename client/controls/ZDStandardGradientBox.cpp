@@ -1,8 +1,8 @@
 #include "ZDStandardGradientBox.h"
 
-#include "ControlImages.h"
+#include "ControlBitmaps.h"
 
 ZDStandardGradientBox::ZDStandardGradientBox(QWidget* parent) : ZDImageBackgroundBox(parent)
 {
-    setBackgroundImage(ControlImages::named(QStringLiteral("ZDStandardGradientBox")));
+    setBackgroundImage(ControlBitmaps::named(QStringLiteral("ZDStandardGradientBox")));
 }

@@ -1,4 +1,4 @@
-#include "ControlImages.h"
+#include "ControlBitmaps.h"
 #include "GradientBox.h"
 #include "InformationBox.h"
 #include "LightGradientBox.h"
@@ -62,9 +62,9 @@ TEST(ImageBackgroundBox, PaintsItsImageReplacingWhatLiesBelowAndStaysOpaque)
 TEST(ImageBackgroundBox, TheNamedBoxesPickTheirImages)
 {
     EXPECT_EQ(ZDBlackShineBox().backgroundImage(),
-              ControlImages::named(QStringLiteral("ZDBlackShineBox")));
+              ControlBitmaps::named(QStringLiteral("ZDBlackShineBox")));
     EXPECT_EQ(ZDStandardGradientBox().backgroundImage(),
-              ControlImages::named(QStringLiteral("ZDStandardGradientBox")));
+              ControlBitmaps::named(QStringLiteral("ZDStandardGradientBox")));
     EXPECT_FALSE(ZDBlackShineBox().backgroundImage().isNull());
 }
 

@@ -1,4 +1,4 @@
-#include "ControlImages.h"
+#include "ControlBitmaps.h"
 #include "RenderSupport.h"
 #include "ZDProgressView.h"
 #include "ZDProgressView2.h"
@@ -35,12 +35,12 @@ struct BarFixture : ::testing::Test
 
 QColor imagePixel(const QString& name, int x, int y)
 {
-    return QColor::fromRgba(ControlImages::named(name).pixel(x, y));
+    return QColor::fromRgba(ControlBitmaps::named(name).pixel(x, y));
 }
 
 } // namespace
 
-TEST(ControlImages, EveryNamedImageLoadsAndPairsShareTheirSize)
+TEST(ControlBitmaps, EveryNamedImageLoadsAndPairsShareTheirSize)
 {
     const QList<QPair<QString, QString>> pairs = {
         {"BACK_PROGRESS_FULL_BLUE", "BACK_PROGRESS_EMPTY_WHITE"},
@@ -54,8 +54,8 @@ TEST(ControlImages, EveryNamedImageLoadsAndPairsShareTheirSize)
         {"iPhoneStyleProgressFill", "BlackToGrayGradient"},
         {"ZDBlackShineBox", "ZDStandardGradientBox"}};
     for (const auto& [full, empty] : pairs) {
-        const QImage a = ControlImages::named(full);
-        const QImage b = ControlImages::named(empty);
+        const QImage a = ControlBitmaps::named(full);
+        const QImage b = ControlBitmaps::named(empty);
         ASSERT_FALSE(a.isNull()) << full.toStdString();
         ASSERT_FALSE(b.isNull()) << empty.toStdString();
         EXPECT_EQ(a.size(), b.size()) << full.toStdString();
@@ -64,7 +64,7 @@ TEST(ControlImages, EveryNamedImageLoadsAndPairsShareTheirSize)
             EXPECT_GT(a.width(), 22) << full.toStdString();
         }
     }
-    EXPECT_TRUE(ControlImages::named(QStringLiteral("NoSuchImage")).isNull());
+    EXPECT_TRUE(ControlBitmaps::named(QStringLiteral("NoSuchImage")).isNull());
 }
 
 TEST_F(BarFixture, FullImageUpToTheValueAndEmptyImageAfterIt)
@@ -193,8 +193,8 @@ TEST(ProgressIPhone, BelowAThousandthShowsOnlyItsGround)
     bar.resize(200, 14);
     bar.setDoubleValue(0.05);
     const QImage empty = renderWidget(bar, ground);
-    const QImage background = ControlImages::named(QStringLiteral("BlackToGrayGradient"));
-    const QImage fill = ControlImages::named(QStringLiteral("iPhoneStyleProgressFill"));
+    const QImage background = ControlBitmaps::named(QStringLiteral("BlackToGrayGradient"));
+    const QImage fill = ControlBitmaps::named(QStringLiteral("iPhoneStyleProgressFill"));
     const auto scaled = [](const QImage& image, int y) {
         return QColor::fromRgba(image.pixel(4, int((y + 0.5) * image.height() / 14)));
     };

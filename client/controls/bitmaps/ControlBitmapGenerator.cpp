@@ -1,6 +1,6 @@
 // Draws the controls' bitmap images and writes them as PNG files into a folder:
-//   control_image_generator OUTPUT_DIR
-// The PNG files in this folder are its output (make-images.sh runs it); the controls load them
+//   control_bitmap_generator OUTPUT_DIR
+// The PNG files in this folder are its output (make-bitmaps.sh runs it); the controls load them
 // from the resources by name. The two images of a bar pair share one size, and the middle of
 // every bar image is the same in each column, so stretching it keeps its look.
 
