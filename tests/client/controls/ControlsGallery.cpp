@@ -77,6 +77,33 @@ QWidget* progressColumn()
     return column;
 }
 
+QWidget* table(bool enabled)
+{
+    auto* model = new QStandardItemModel(30, 3);
+    model->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Assigned to"),
+                                      QStringLiteral("Due date and time")});
+    const QStringList titles = {"Plan the release", "Write the notes", "Call the printer",
+                                "Order paper",      "Book the room",   "Send invitations"};
+    for (int row = 0; row < model->rowCount(); ++row) {
+        model->setItem(row, 0, new QStandardItem(titles[row % titles.size()]));
+        model->setItem(row, 1, new QStandardItem(row % 2 ? "Ann" : "Bob"));
+        auto* due = new QStandardItem(QStringLiteral("2026-12-%1").arg(row + 10));
+        if (row == 3)
+            due->setEnabled(false);
+        model->setItem(row, 2, due);
+    }
+    auto* view = new BlackTableView;
+    model->setParent(view);
+    view->setModel(model);
+    view->setColumnWidth(0, 130);
+    view->setColumnWidth(1, 90);
+    view->setColumnWidth(2, 80);
+    view->selectRow(2);
+    view->setEnabled(enabled);
+    view->setMinimumSize(320, 170);
+    return view;
+}
+
 QWidget* buttonColumn()
 {
     auto* column = new QWidget;
@@ -137,35 +164,11 @@ QWidget* buttonColumn()
     scroller->setValue(35);
     spinners->addWidget(scroller, 1);
     layout->addLayout(spinners);
-    layout->addStretch();
+    auto* tables = new QHBoxLayout;
+    tables->addWidget(table(true));
+    tables->addWidget(table(false));
+    layout->addLayout(tables, 1);
     return column;
-}
-
-QWidget* table(bool enabled)
-{
-    auto* model = new QStandardItemModel(30, 3);
-    model->setHorizontalHeaderLabels({QStringLiteral("Title"), QStringLiteral("Assigned to"),
-                                      QStringLiteral("Due date and time")});
-    const QStringList titles = {"Plan the release", "Write the notes", "Call the printer",
-                                "Order paper",      "Book the room",   "Send invitations"};
-    for (int row = 0; row < model->rowCount(); ++row) {
-        model->setItem(row, 0, new QStandardItem(titles[row % titles.size()]));
-        model->setItem(row, 1, new QStandardItem(row % 2 ? "Ann" : "Bob"));
-        auto* due = new QStandardItem(QStringLiteral("2026-12-%1").arg(row + 10));
-        if (row == 3)
-            due->setEnabled(false);
-        model->setItem(row, 2, due);
-    }
-    auto* view = new BlackTableView;
-    model->setParent(view);
-    view->setModel(model);
-    view->setColumnWidth(0, 130);
-    view->setColumnWidth(1, 90);
-    view->setColumnWidth(2, 80);
-    view->selectRow(2);
-    view->setEnabled(enabled);
-    view->setMinimumSize(320, 170);
-    return view;
 }
 
 QWidget* boxRow()
@@ -202,13 +205,9 @@ int main(int argc, char* argv[])
     window.setObjectName(QStringLiteral("controlsGallery"));
     window.setWindowTitle(QStringLiteral("Zelto controls"));
     auto* grid = new QGridLayout(&window);
-    grid->addWidget(progressColumn(), 0, 0, 2, 1);
+    grid->addWidget(progressColumn(), 0, 0);
     grid->addWidget(buttonColumn(), 0, 1);
-    auto* tables = new QHBoxLayout;
-    tables->addWidget(table(true));
-    tables->addWidget(table(false));
-    grid->addLayout(tables, 1, 1);
-    grid->addWidget(boxRow(), 2, 0, 1, 2);
+    grid->addWidget(boxRow(), 1, 0, 1, 2);
     window.show();
     if (argc < 2)
         return application.exec();
