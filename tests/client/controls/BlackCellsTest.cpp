@@ -7,6 +7,7 @@
 #include "RenderSupport.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -276,4 +277,24 @@ TEST(BlackStyleTest, AClickAnywhereOnACheckBoxTitleTogglesIt)
     box.resize(box.sizeHint());
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 2, box.height() / 2));
     EXPECT_TRUE(box.isChecked());
+}
+
+TEST(BlackStyleTest, DrawsANonEditableComboBoxAsThePopUpCellOfItsSize)
+{
+    BlackStyle style;
+    QComboBox combo;
+    combo.setStyle(&style);
+    combo.addItems({QStringLiteral("Due date"), QStringLiteral("Title")});
+    EXPECT_EQ(combo.sizeHint().height(), 26);
+    combo.resize(140, 26);
+    BlackPopUpButtonCell::State state;
+    state.title = QStringLiteral("Due date");
+    state.font = combo.font();
+    EXPECT_EQ(renderWidget(combo), paintInto(QSize(140, 26), [&](QPainter& painter) {
+                  BlackPopUpButtonCell::drawWithFrame(painter, QRectF(0, 0, 140, 26), state);
+              }));
+    QComboBox small;
+    small.setStyle(&style);
+    small.setAttribute(Qt::WA_MacSmallSize);
+    EXPECT_EQ(small.sizeHint().height(), 22);
 }

@@ -204,3 +204,19 @@ TEST(ProgressIPhone, BelowAThousandthShowsOnlyItsGround)
     EXPECT_TRUE(colourNear(pixel(half, 50, 3), scaled(fill, 3), 6));
     EXPECT_TRUE(colourNear(pixel(half, 150, 3), scaled(background, 3), 6));
 }
+
+TEST_F(BarFixture, AMarkerLabelUnderTheCurrentValueLabelIsLeftOut)
+{
+    view.setDisplayValueMarker(true);
+    view.setDoubleValue(49);
+    const QImage alone = render();
+    view.setMarkersCount(3);
+    const QImage withMarkers = render();
+    // The labels stand above the triangles' bases, 12 above the bar.
+    const int labelsBottom = barTop - 12 - 2;
+    for (int y = 0; y < labelsBottom; ++y)
+        for (int x = 70; x < 130; ++x)
+            ASSERT_EQ(withMarkers.pixel(x, y), alone.pixel(x, y)) << x << ", " << y;
+    // The end markers keep their labels.
+    EXPECT_FALSE(drawnBounds(withMarkers.copy(0, 0, 30, labelsBottom), ground).isNull());
+}
