@@ -25,39 +25,19 @@ const Texts& textsOf(MailKind kind)
     return kTexts[static_cast<int>(kind)];
 }
 
-// Fills each "%@" in turn. The values are inserted, never scanned again, so a title holding
-// "%@" or "%1" stays as it is.
-QString formatted(const QString& format, const QStringList& values)
-{
-    QString result;
-    qsizetype next = 0;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = format.indexOf(QLatin1String("%@"), from);
-        if (at < 0 || next == values.size())
-            break;
-        result += QStringView(format).mid(from, at - from);
-        result += values[next++];
-        from = at + 2;
-    }
-    result += QStringView(format).mid(from);
-    return result;
-}
-
 } // namespace
 
 namespace NotificationText {
 
 QString subject(MailKind kind, const QString& title)
 {
-    return formatted(Localization::localizedString(QString::fromUtf8(textsOf(kind).subject)),
-                     {title});
+    return Localization::localizedFormat(QString::fromUtf8(textsOf(kind).subject), {title});
 }
 
 QString body(MailKind kind, const QString& senderName, const QString& title)
 {
-    return formatted(Localization::localizedString(QString::fromUtf8(textsOf(kind).body)),
-                     {senderName, title});
+    return Localization::localizedFormat(QString::fromUtf8(textsOf(kind).body),
+                                         {senderName, title});
 }
 
 } // namespace NotificationText

@@ -23,6 +23,14 @@ void ClientService::setDelegate(ClientServiceDelegate* delegate)
     ++m_delegateGeneration;
 }
 
+void ClientService::setUser(const User& user)
+{
+    if (!m_user)
+        return;
+    m_user = user;
+    emit userChanged();
+}
+
 void ClientService::stop()
 {
     m_stopped = true;

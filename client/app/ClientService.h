@@ -33,6 +33,9 @@ public:
 
     // None before an accepted login.
     const std::optional<User>& user() const { return m_user; }
+    // The logged-in account as this client changed it since (its comment read marks, its own
+    // edit); ignored before an accepted login. Announced through userChanged().
+    void setUser(const User& user);
     const QString& userID() const { return m_userID; }
 
     // Closes the connection; nothing is reported afterwards.

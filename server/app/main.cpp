@@ -1,6 +1,7 @@
 // ZeltoServer: the shared task list's server, as a window program.
 
 #include "CrashReporter.h"
+#include "CrashReportStartup.h"
 #include "DialogFileChooser.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
@@ -46,10 +47,10 @@ int main(int argc, char* argv[])
     // collector the settings name (none by default: they are kept).
     const QString reports =
         QDir(UserManager::applicationDataPath()).filePath(QStringLiteral("CrashReports"));
-    CrashReporter::install(reports);
-    CrashReporter crashReporter(reports);
-    crashReporter.submitPending(QUrl(
-        ServerSettings::sharedInstance().value(QStringLiteral("crashReportEndpoint")).toString()));
+    const auto crashReporter =
+        CrashReportStartup::start(reports, QUrl(ServerSettings::sharedInstance()
+                                                    .value(QStringLiteral("crashReportEndpoint"))
+                                                    .toString()));
 
     ZeltoServerAppDelegate::Environment environment;
     environment.settings = &ServerSettings::sharedInstance();

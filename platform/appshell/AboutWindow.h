@@ -8,7 +8,7 @@ namespace Ui {
 class AboutWindow;
 }
 
-// The about box.
+// The about box of the running program (its name and version).
 class AboutWindow : public QDialog
 {
     Q_OBJECT

@@ -1,0 +1,55 @@
+#include "ReceivedCommandDispatcher.h"
+
+#include "ClientService.h"
+#include "ClientSession.h"
+#include "DashboardController.h"
+#include "MainWindowHost.h"
+#include "ReceivedCommandApplier.h"
+#include "ReceivedCommandObserver.h"
+#include "SidebarArea.h"
+#include "TaskCommands.h"
+
+ReceivedCommandDispatcher::ReceivedCommandDispatcher(MainWindowHost& host,
+                                                     DashboardController& dashboard,
+                                                     std::function<void()> stopNetworkIndicator)
+    : m_host(host), m_dashboard(dashboard), m_stopNetworkIndicator(std::move(stopNetworkIndicator))
+{}
+
+void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
+{
+    m_stopNetworkIndicator();
+    ClientSession& session = m_host.session();
+    if (!session.document() || !session.clientService())
+        return;
+    ReceivedCommandContext context;
+    context.userID = session.clientService()->userID();
+    context.newTaskUserAssignement = session.newTaskUserAssignement();
+    context.editedTaskID = m_host.commands().editedTaskID();
+    const ReceivedCommandEffect effect =
+        ReceivedCommandApplier(*session.document()).apply(command, context);
+
+    if (effect.rebuildSidebar)
+        m_host.sidebar().refreshOutlineViewItem();
+    if (effect.refreshTaskList)
+        m_host.setTaskSelectionIndexSet(m_host.taskSelectionIndexSet());
+    if (!effect.activityText.isEmpty())
+        m_dashboard.displayStatus(effect.activityText);
+    if (effect.commentAdded)
+        m_host.updateCommentStatus();
+    // A copy: an observer may unregister itself while told.
+    const QList<ReceivedCommandObserver*> observers = m_observers;
+    for (ReceivedCommandObserver* observer : observers)
+        if (m_observers.contains(observer))
+            observer->receivedCommandApplied(effect);
+}
+
+void ReceivedCommandDispatcher::addObserver(ReceivedCommandObserver* observer)
+{
+    if (observer && !m_observers.contains(observer))
+        m_observers.append(observer);
+}
+
+void ReceivedCommandDispatcher::removeObserver(ReceivedCommandObserver* observer)
+{
+    m_observers.removeAll(observer);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QVariantMap>
+
+#include <functional>
+
+class DashboardController;
+class MainWindowHost;
+class ReceivedCommandObserver;
+
+// Every command the server sends on goes through here: applied to the local document by
+// ReceivedCommandApplier, then the window follows what the applier says changed (network
+// indicator, sidebar, task selection, activity line, unread badge) and the observers do the
+// rest. Main thread.
+class ReceivedCommandDispatcher
+{
+public:
+    ReceivedCommandDispatcher(MainWindowHost& host, DashboardController& dashboard,
+                              std::function<void()> stopNetworkIndicator);
+
+    void dispatch(const QVariantMap& command);
+
+    void addObserver(ReceivedCommandObserver* observer);
+    void removeObserver(ReceivedCommandObserver* observer);
+
+private:
+    MainWindowHost& m_host;
+    DashboardController& m_dashboard;
+    std::function<void()> m_stopNetworkIndicator;
+    QList<ReceivedCommandObserver*> m_observers;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMap>
+#include <QVariantMap>
+
+class ClientService;
+class User;
+
+// The administrators' server settings window as the connection side uses it: created once at
+// start-up by ClientAreaFactory, never replaced.
+class ServerSettingsPanel
+{
+public:
+    virtual ~ServerSettingsPanel() = default;
+
+    virtual void setSmtpSettingsInfo(const QVariantMap& smtpInfo) = 0;
+    // The accounts that are not administrators, keyed by e-mail.
+    virtual void setUserManagerList(const QMap<QString, User>& accounts) = 0;
+    // Shows the window for this logged-in service (not owned; it may go at any disconnect).
+    virtual void showForService(ClientService& service) = 0;
+    virtual void close() = 0;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class ZeltoTask;
+
+// The task list pane: the grouped and sorted task rows with their sort control. Rows count
+// from 0 over everything the list shows, section rows included. When the user changes the
+// selection, the area tells MainWindowHost::setTaskSelectionIndexSet; a selection set by the
+// host through selectRows() is not reported back. Made by ClientAreaFactory; the window owns it.
+class TaskListArea : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The tasks to show (an empty list shows nothing); the two flags and the sorting mode take
+    // effect at the next setTaskList().
+    virtual void setTaskList(const QList<ZeltoTask*>& tasks) = 0;
+    virtual void setShowDoneTasks(bool show) = 0;
+    virtual void setUseSeparator(bool useSeparator) = 0;
+    // 0 due date, 1 title, 2 first tag, 3 priority (highest first).
+    virtual void setTaskSortingMode(int mode) = 0;
+    virtual void setSortControlVisible(bool visible) = 0;
+
+    // The task a row shows; none for a section row or a row that does not exist.
+    virtual ZeltoTask* taskAtRow(int row) const = 0;
+    // The row showing this very task object, -1 when the list does not show it.
+    virtual int indexForTask(const ZeltoTask* task) const = 0;
+    virtual void selectRows(const QList<int>& rows) = 0;
+    virtual void scrollToRow(int row) = 0;
+};

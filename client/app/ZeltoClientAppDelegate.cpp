@@ -1,0 +1,299 @@
+#include "ZeltoClientAppDelegate.h"
+
+#include "AboutWindow.h"
+#include "AlertPresenter.h"
+#include "CalendarArea.h"
+#include "ClientService.h"
+#include "ClientAreaFactory.h"
+#include "ClientMainWindow.h"
+#include "ClientSession.h"
+#include "ClientSettings.h"
+#include "ConnectionController.h"
+#include "DashboardController.h"
+#include "Localization.h"
+#include "ReceivedCommandDispatcher.h"
+#include "RememberedPassword.h"
+#include "ServerSettingsPanel.h"
+#include "ServerSetupAssistant.h"
+#include "SidebarArea.h"
+#include "TaskCommands.h"
+#include "TaskListArea.h"
+#include "ToolbarController.h"
+#include "ui_ClientMainWindow.h"
+#include "UnreadComments.h"
+#include "WindowLayout.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QToolButton>
+
+using Localization::localizedString;
+
+ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject* parent)
+    : QObject(parent), m_environment(std::move(environment)),
+      m_session(std::make_unique<ClientSession>()), m_window(std::make_unique<ClientMainWindow>())
+{
+    ClientAreaFactory& areas = *m_environment.areas;
+    m_sidebar = areas.createSidebar(*this);
+    m_taskList = areas.createTaskList(*this);
+    m_calendar = areas.createCalendar(*this);
+    m_commands = areas.createTaskCommands(*this);
+    m_serverSettings = areas.createServerSettings(*this);
+    m_setupAssistant = areas.createSetupAssistant(*this);
+    m_window->ui().sourceListLayout->addWidget(m_sidebar.get());
+
+    m_password = std::make_unique<RememberedPassword>(*m_environment.keychain);
+    connect(m_password.get(), &RememberedPassword::keychainUnavailable, this,
+            &ZeltoClientAppDelegate::keychainUnavailable);
+    m_toolbar = std::make_unique<ToolbarController>(*m_window);
+    m_toolbar->setMenuStateSource([this] {
+        ToolbarController::MenuState state;
+        state.connected = m_session->clientService() != nullptr;
+        state.taskSelected =
+            !m_taskSelection.isEmpty() && m_taskList->taskAtRow(m_taskSelection.first());
+        state.categorySelected = m_sidebar->sourceViewSelectedCategory() != nullptr;
+        return state;
+    });
+    m_dashboard =
+        std::make_unique<DashboardController>(m_window->dashboard(), *m_environment.settings);
+    m_layout = std::make_unique<WindowLayout>(*m_window, *m_taskList, *m_calendar);
+    m_dispatcher = std::make_unique<ReceivedCommandDispatcher>(*this, *m_dashboard,
+                                                               [this] { stopNetworkIndicator(); });
+
+    ConnectionController::Collaborators with;
+    with.host = this;
+    with.window = m_window.get();
+    with.settings = m_environment.settings;
+    with.password = m_password.get();
+    with.uploader = m_environment.uploader;
+    with.toolbar = m_toolbar.get();
+    with.dashboard = m_dashboard.get();
+    with.layout = m_layout.get();
+    with.serverSettings = m_serverSettings.get();
+    with.setupAssistant = m_setupAssistant.get();
+    with.stopNetworkIndicator = [this] {
+        stopNetworkIndicator();
+    };
+    with.receivedCommand = [this](const QVariantMap& command) {
+        m_dispatcher->dispatch(command);
+    };
+    m_connection = std::make_unique<ConnectionController>(std::move(with));
+    connectActions();
+}
+
+ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
+{
+    // The panes go before the window that holds them, and the service before its delegate.
+    m_connection.reset();
+    m_session->setClientService(nullptr);
+}
+
+void ZeltoClientAppDelegate::connectActions()
+{
+    Ui::ClientMainWindow& ui = m_window->ui();
+    ConnectionController* connection = m_connection.get();
+    connect(ui.connectItem, &QAction::triggered, connection,
+            &ConnectionController::showConnectSheet);
+    connect(ui.connectMenuItem, &QAction::triggered, connection,
+            &ConnectionController::showConnectSheet);
+    connect(ui.resetServerAction, &QAction::triggered, connection,
+            &ConnectionController::resetServerSetup);
+    connect(ui.serverSettingsAction, &QAction::triggered, connection,
+            &ConnectionController::showServerSettings);
+    connect(ui.addTaskItem, &QAction::triggered, this, [this] { m_commands->addTask(); });
+    connect(ui.specialMenuAddTask, &QAction::triggered, this, [this] { m_commands->addTask(); });
+    connect(ui.deleteTaskItem, &QAction::triggered, this,
+            [this] { m_commands->removeSelectedTask(); });
+    connect(ui.deleteTaskMenuItem, &QAction::triggered, this,
+            [this] { m_commands->removeSelectedTask(); });
+    connect(ui.editTaskItem, &QAction::triggered, this, [this] { m_commands->editSelectedTask(); });
+    connect(ui.editTaskMenuItem, &QAction::triggered, this,
+            [this] { m_commands->editSelectedTask(); });
+    connect(ui.addCategoryMenuItem, &QAction::triggered, this,
+            [this] { m_commands->addCategory(); });
+    connect(ui.deleteCategoryMenuItem, &QAction::triggered, this,
+            [this] { m_commands->deleteCategory(); });
+    connect(ui.printAction, &QAction::triggered, this, [this] { m_commands->print(); });
+    connect(&m_window->listSegment(), &QToolButton::clicked, this,
+            [this] { switchTaskListView(0); });
+    connect(&m_window->calendarSegment(), &QToolButton::clicked, this,
+            [this] { switchTaskListView(1); });
+    connect(ui.showListAction, &QAction::triggered, this, [this] { switchTaskListView(0); });
+    connect(ui.showCalendarAction, &QAction::triggered, this, [this] { switchTaskListView(1); });
+    connect(ui.aboutAction, &QAction::triggered, this, &ZeltoClientAppDelegate::about);
+    connect(ui.quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
+    connect(m_window.get(), &ClientMainWindow::closeRequested, qApp, &QCoreApplication::quit);
+    const QList<QAction*> helpActions{ui.zeltoClientPageAction, ui.documentationAction,
+                                      ui.siblingProductAction, ui.faqAction, ui.communityAction};
+    for (int n = 0; n < helpActions.size(); ++n) {
+        const QString key = ClientSettings::helpPageKeys()[n];
+        connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
+    }
+}
+
+void ZeltoClientAppDelegate::applicationDidFinishLaunching()
+{
+    ClientSettings& settings = *m_environment.settings;
+    // Read before the defaults are written: on the very first launch there is no sheet.
+    const bool laterLaunch = settings.boolValue(QStringLiteral("noFirstLaunch"));
+    settings.registerDefaults();
+
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_window->setFocus();
+
+    m_sidebar->refreshOutlineViewItem();
+
+    m_password->load();
+    if (settings.boolValue(QStringLiteral("connectAtLaunch"))) {
+        // The login needs the remembered password: it starts once the keychain answered.
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(m_password.get(), &RememberedPassword::loaded, this, [this, once] {
+            disconnect(*once);
+            m_connection->connectToServer();
+        });
+    } else if (laterLaunch) {
+        m_connection->showConnectSheet();
+    }
+    settings.setValue(QStringLiteral("noFirstLaunch"), true);
+}
+
+QWidget* ZeltoClientAppDelegate::mainWindow()
+{
+    return m_window.get();
+}
+
+void ZeltoClientAppDelegate::setInspectorView(QWidget* view)
+{
+    m_layout->setInspectorView(view);
+}
+
+QWidget* ZeltoClientAppDelegate::inspectorView() const
+{
+    return m_layout->inspectorView();
+}
+
+bool ZeltoClientAppDelegate::isCalendarShown() const
+{
+    return m_layout->isCalendarShown();
+}
+
+void ZeltoClientAppDelegate::setTaskSelectionIndexSet(const QList<int>& rows)
+{
+    const bool changed = rows != m_taskSelection;
+    m_taskSelection = rows;
+    if (changed)
+        m_taskList->selectRows(rows);
+    ZeltoTask* task = rows.isEmpty() ? nullptr : m_taskList->taskAtRow(rows.first());
+    m_toolbar->applySelection(task, m_session->user(), m_session->document());
+    if (!task) {
+        m_commands->endTaskEditing();
+        m_layout->setInspectorView(nullptr);
+    }
+}
+
+void ZeltoClientAppDelegate::switchTaskListView(int segment)
+{
+    m_commands->endTaskEditing();
+    const bool calendar = segment != 0;
+    if (calendar) {
+        m_calendar->setViewMode(1);
+        m_layout->setListView(*m_calendar);
+    } else {
+        m_layout->setListView(*m_taskList);
+    }
+    m_layout->showSegmentImages(calendar);
+    setTaskSelectionIndexSet({});
+    m_calendar->clearSelectedObject();
+    m_sidebar->outlineViewSelectionDidChange();
+}
+
+void ZeltoClientAppDelegate::setAddTaskEnabled(bool enabled)
+{
+    m_toolbar->setAddTaskEnabled(enabled);
+}
+
+void ZeltoClientAppDelegate::setDeleteTaskEnabled(bool enabled)
+{
+    m_toolbar->setDeleteTaskEnabled(enabled);
+}
+
+void ZeltoClientAppDelegate::setEditTaskState(bool editing)
+{
+    m_toolbar->setEditTaskState(editing);
+}
+
+void ZeltoClientAppDelegate::setCategoryMenuItemsVisible(bool deleteVisible, bool editVisible)
+{
+    m_toolbar->setCategoryMenuItemsVisible(deleteVisible, editVisible);
+}
+
+void ZeltoClientAppDelegate::revalidateToolbarSoon()
+{
+    m_toolbar->revalidateSoon();
+}
+
+void ZeltoClientAppDelegate::startNetworkIndicator()
+{
+    m_window->networkIndicator().setRange(0, 0);
+}
+
+void ZeltoClientAppDelegate::stopNetworkIndicator()
+{
+    m_window->networkIndicator().setRange(0, 1);
+}
+
+void ZeltoClientAppDelegate::setDashboardCounts(qint64 open, qint64 done)
+{
+    m_dashboard->setCounts(open, done);
+}
+
+void ZeltoClientAppDelegate::setOverallProgress(double fraction)
+{
+    m_dashboard->setOverallProgress(fraction);
+}
+
+void ZeltoClientAppDelegate::updateCommentStatus()
+{
+    const User* account = m_session->user();
+    const ZeltoDocument* document = m_session->document();
+    m_dashboard->setUnreadCount(account && document ? UnreadComments::count(*account, *document)
+                                                    : 0);
+}
+
+void ZeltoClientAppDelegate::addReceivedCommandObserver(ReceivedCommandObserver* observer)
+{
+    m_dispatcher->addObserver(observer);
+}
+
+void ZeltoClientAppDelegate::removeReceivedCommandObserver(ReceivedCommandObserver* observer)
+{
+    m_dispatcher->removeObserver(observer);
+}
+
+void ZeltoClientAppDelegate::about()
+{
+    auto* window = new AboutWindow(m_window.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->move(m_window->frameGeometry().center() - window->rect().center());
+    window->raise();
+    window->activateWindow();
+}
+
+void ZeltoClientAppDelegate::openHelpPage(const QString& key)
+{
+    const QUrl url(m_environment.settings->stringValue(key));
+    if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
+        m_environment.openUrl(url);
+}
+
+void ZeltoClientAppDelegate::keychainUnavailable()
+{
+    m_environment.alerts->inform(
+        localizedString(QStringLiteral("No keychain")),
+        localizedString(QStringLiteral("No keychain service runs in this session, so ZeltoClient "
+                                       "cannot remember your password. Type it at each login.")),
+        localizedString(QStringLiteral("OK")));
+}

@@ -1,0 +1,63 @@
+// ZeltoClient: a member's window onto the shared task list.
+
+#include "ClientSettings.h"
+#include "CrashReporter.h"
+#include "CrashReportStartup.h"
+#include "DocumentUploader.h"
+#include "LaunchCheck.h"
+#include "Localization.h"
+#include "MessageBoxAlertPresenter.h"
+#include "PlaceholderAreaFactory.h"
+#include "SecretServiceKeychain.h"
+#include "ZeltoClientAppDelegate.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDesktopServices>
+#include <QDir>
+#include <QStandardPaths>
+
+using Localization::localizedString;
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zelto"));
+    QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZELTO_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("zelto-client"));
+
+    MessageBoxAlertPresenter alerts;
+    if (!LaunchCheck::mayRun(QCoreApplication::applicationFilePath())) {
+        alerts.inform(localizedString(QStringLiteral("Launch subject")),
+                      localizedString(QStringLiteral("Launch message")),
+                      localizedString(QStringLiteral("OK")));
+        return 0;
+    }
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.process(application);
+
+    ClientSettings settings;
+    const QString reports = QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
+                                .filePath(QStringLiteral("CrashReports"));
+    const auto crashReporter = CrashReportStartup::start(
+        reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
+
+    SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
+    PlaceholderAreaFactory areas;
+    ZeltoClientAppDelegate::Environment environment;
+    environment.settings = &settings;
+    environment.uploader = &DocumentUploader::sharedInstance();
+    environment.alerts = &alerts;
+    environment.keychain = &keychain;
+    environment.areas = &areas;
+    environment.openUrl = [](const QUrl& url) {
+        QDesktopServices::openUrl(url);
+    };
+    ZeltoClientAppDelegate delegate(environment);
+    delegate.applicationDidFinishLaunching();
+    return application.exec();
+}

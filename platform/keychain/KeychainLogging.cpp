@@ -1,0 +1,3 @@
+#include "KeychainLogging.h"
+
+Q_LOGGING_CATEGORY(lcKeychain, "zelto.keychain")
