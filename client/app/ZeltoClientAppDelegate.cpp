@@ -21,10 +21,10 @@
 #include "ToolbarController.h"
 #include "ui_ClientMainWindow.h"
 #include "UnreadComments.h"
+#include "WhiteSpinningProgressIndicator.h"
 #include "WindowLayout.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QToolButton>
 
 using Localization::localizedString;
@@ -236,12 +236,12 @@ void ZeltoClientAppDelegate::revalidateToolbarSoon()
 
 void ZeltoClientAppDelegate::startNetworkIndicator()
 {
-    m_window->networkIndicator().setRange(0, 0);
+    m_window->networkIndicator().startAnimation();
 }
 
 void ZeltoClientAppDelegate::stopNetworkIndicator()
 {
-    m_window->networkIndicator().setRange(0, 1);
+    m_window->networkIndicator().stopAnimation();
 }
 
 void ZeltoClientAppDelegate::setDashboardCounts(qint64 open, qint64 done)

@@ -1,5 +1,6 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "BlackStyle.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -21,6 +22,8 @@ using Localization::localizedString;
 
 int main(int argc, char* argv[])
 {
+    // The client's own dark look, for every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelto"));
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));

@@ -53,8 +53,9 @@ void BlackButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fra
     drawGradientWithFrame(painter, frame, state);
     const QRectF rect = titleRect(frame);
     const QFont font = titleFont(state);
-    const int flags =
-        int(state.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextSingleLine;
+    // Titles carry their mnemonic as "&": underline the letter, never draw the sign.
+    const int flags = int(state.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
+                      Qt::TextSingleLine | Qt::TextShowMnemonic;
     painter.save();
     painter.setFont(font);
     PathDrawing::drawShadow(painter, rect, {DarkColors::grey(0), QPointF(0, -1), 4},

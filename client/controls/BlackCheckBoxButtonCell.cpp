@@ -89,7 +89,7 @@ void BlackCheckBoxButtonCell::drawTitle(QPainter& painter, const QRectF& frame, 
     painter.setPen(textColour(state));
     painter.drawText(titleRect(frame, state, height),
                      int(state.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
-                         Qt::TextSingleLine,
+                         Qt::TextSingleLine | Qt::TextShowMnemonic,
                      state.title);
 }
 

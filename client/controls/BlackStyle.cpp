@@ -81,7 +81,7 @@ QPalette BlackStyle::darkPalette()
     set(QPalette::Button, DarkColors::grey(0.2));
     set(QPalette::ButtonText, Qt::white);
     set(QPalette::BrightText, Qt::white);
-    set(QPalette::Highlight, DarkColors::grey(0.55));
+    set(QPalette::Highlight, QColor::fromRgbF(0.16f, 0.44f, 0.84f));
     set(QPalette::HighlightedText, Qt::white);
     set(QPalette::ToolTipBase, DarkColors::grey(0.25));
     set(QPalette::ToolTipText, Qt::white);
@@ -238,7 +238,10 @@ QSize BlackStyle::sizeFromContents(ContentsType type, const QStyleOption* option
         const QFont font = BlackButtonCell::titleFont({QString(), fontOf(widget, nullptr)});
         const QFontMetricsF metrics(font);
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        const double text = button ? metrics.horizontalAdvance(button->text) : size.width();
+        // The mnemonic sign takes no room.
+        const double text =
+            button ? metrics.horizontalAdvance(QString(button->text).remove(QLatin1Char('&')))
+                   : size.width();
         return QSize(std::max(int(std::ceil(text)) + 30, 70),
                      std::max(32, int(std::ceil(metrics.height())) + 16));
     }
@@ -257,7 +260,8 @@ QSize BlackStyle::sizeFromContents(ContentsType type, const QStyleOption* option
         const float s = BlackCheckBoxButtonCell::markSize(state);
         const QFontMetricsF metrics(widget->font());
         const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-        const double text = button ? metrics.horizontalAdvance(button->text) : 0;
+        const double text =
+            button ? metrics.horizontalAdvance(QString(button->text).remove(QLatin1Char('&'))) : 0;
         return QSize(int(std::ceil(1.66f * s + text)) + 4,
                      int(std::ceil(std::max<double>(s + 2, metrics.height() + 2))));
     }

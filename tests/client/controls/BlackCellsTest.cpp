@@ -298,3 +298,23 @@ TEST(BlackStyleTest, DrawsANonEditableComboBoxAsThePopUpCellOfItsSize)
     small.setAttribute(Qt::WA_MacSmallSize);
     EXPECT_EQ(small.sizeHint().height(), 22);
 }
+
+TEST(BlackButton, AMnemonicSignIsNotDrawn)
+{
+    BlackButtonCell::State plain;
+    plain.title = QStringLiteral("Find");
+    BlackButtonCell::State marked = plain;
+    marked.title = QStringLiteral("&Find");
+    const QRect plainText = drawnBounds(button(plain).copy(10, 2, 80, 14), ground);
+    const QRect markedText = drawnBounds(button(marked).copy(10, 2, 80, 14), ground);
+    // No "&" glyph: the same width give or take the underline's end.
+    EXPECT_NEAR(markedText.left(), plainText.left(), 1);
+    EXPECT_NEAR(markedText.right(), plainText.right(), 1);
+
+    const auto check = [](const QString& title) {
+        BlackCheckBoxButtonCell::State state =
+            checkBox(BlackCheckBoxButtonCell::Off, BlackCheckBoxButtonCell::NoImage, title);
+        return drawnBounds(drawCheck(state), ground);
+    };
+    EXPECT_NEAR(check(QStringLiteral("&Done")).width(), check(QStringLiteral("Done")).width(), 1);
+}
