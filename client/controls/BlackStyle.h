@@ -19,6 +19,7 @@ public:
     // The ring around a control that has the keyboard focus.
     static QColor focusColour();
 
+    QPalette standardPalette() const override { return darkPalette(); }
     void polish(QPalette& palette) override;
     using QProxyStyle::polish;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
