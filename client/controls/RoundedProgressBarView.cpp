@@ -25,7 +25,8 @@ RoundedProgressBarView::shapes(const QRectF& bounds, const Style& style, double 
     const auto inset = [&](double by) {
         rect.adjust(by, by, -by, -by);
     };
-    // Compared in single precision, as the bar has always been measured.
+    // Compared in single precision, as the bar has always been measured. The stub of 2r (0
+    // without rounded corners) also keeps a value below 0 from reaching back over the border.
     const auto fillWidth = [&] {
         return double(std::max(float(value * rect.width()), float(2 * radius())));
     };

@@ -7,8 +7,8 @@
 
 // A progress bar drawn with paths only: a ground, an outer border, a padding, a border around
 // the filled part and the filled part, all with half-circle ends when rounded corners are on.
-// The value is a share of the inner width and is not limited to 0...1. An invalid colour draws
-// nothing of its part.
+// The value is a share of the inner width: above 1 it is not limited, below 0 it counts as 0.
+// An invalid colour draws nothing of its part.
 class RoundedProgressBarView : public QWidget
 {
     Q_OBJECT

@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{1, 1, 2, 0, QRectF(4, 4, 192, 12)}, FillCase{0.5, 1, 2, 0, QRectF(4, 4, 96, 12)},
         // Not limited above 1.
         FillCase{1.5, 1, 2, 0, QRectF(4, 4, 288, 12)},
+        // Never a negative width.
+        FillCase{-0.5, 0, 2, 0, QRectF(4, 4, 0, 12)}, FillCase{-0.5, 1, 2, 0, QRectF(4, 4, 12, 12)},
         // No border: only the padding insets.
         FillCase{1, 1, 0, 0, QRectF(2, 2, 196, 16)},
         // An inner border narrows the fill by its own width on every side.
