@@ -318,3 +318,16 @@ TEST(BlackButton, AMnemonicSignIsNotDrawn)
     };
     EXPECT_NEAR(check(QStringLiteral("&Done")).width(), check(QStringLiteral("Done")).width(), 1);
 }
+
+TEST(BlackSegmentedControl, ArrowKeysMoveTheSelectionWithinTheSegments)
+{
+    BlackSegmentedConrol control;
+    control.setSegments({QStringLiteral("Day"), QStringLiteral("Week")});
+    control.setSelectedSegment(0);
+    QTest::keyClick(&control, Qt::Key_Right);
+    EXPECT_EQ(control.selectedSegment(), 1);
+    QTest::keyClick(&control, Qt::Key_Right);
+    EXPECT_EQ(control.selectedSegment(), 1);
+    QTest::keyClick(&control, Qt::Key_Left);
+    EXPECT_EQ(control.selectedSegment(), 0);
+}
