@@ -46,7 +46,7 @@ QUrl urlWithPath(const QString& path, const QUrl& serverUrl)
     }
 
     const QString scheme = serverUrl.scheme().toLower();
-    if (scheme == QLatin1String("sftp") && !absolute)
+    if ((scheme == QLatin1String("sftp") || scheme == QLatin1String("scp")) && !absolute)
         encoded.prepend("/~");
     else if (scheme.startsWith(QLatin1String("ftp")) && absolute)
         encoded = "/%2F" + encoded.mid(1); // "%2F" is the root itself, the rest goes from there

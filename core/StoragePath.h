@@ -18,7 +18,7 @@ QString joinedPath(const QString& folder, const QString& name);
 // scheme's own convention decides what the URL's path means, so a relative path is taken
 // from the login's home folder and an absolute one from the server's root:
 //   ftp, ftps, ftpes   home: /Documents/x    root: /%2Fsrv/x
-//   sftp               home: /~/Documents/x  root: /srv/x
+//   sftp, scp          home: /~/Documents/x  root: /srv/x
 //   http, https        both from the root:   /Documents/x, /srv/x
 // Every component is percent-encoded, so no character of a name can end the path. An
 // invalid server URL, or a path with a "." or ".." component, gives an empty URL.

@@ -13,10 +13,12 @@ AdminPasswordWindow::AdminPasswordWindow(std::function<bool(const QString&)> isR
 {
     m_ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
-    m_ui->adminPasswordButtons->button(QDialogButtonBox::Ok)
-        ->setObjectName(QStringLiteral("adminPasswordOK"));
-    m_ui->adminPasswordButtons->button(QDialogButtonBox::Cancel)
-        ->setObjectName(QStringLiteral("adminPasswordCancel"));
+    QPushButton* ok = m_ui->adminPasswordButtons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("adminPasswordOK"));
+    ok->setAccessibleName(tr("OK"));
+    QPushButton* cancel = m_ui->adminPasswordButtons->button(QDialogButtonBox::Cancel);
+    cancel->setObjectName(QStringLiteral("adminPasswordCancel"));
+    cancel->setAccessibleName(tr("Cancel"));
     connect(m_ui->adminPasswordButtons, &QDialogButtonBox::accepted, this,
             &AdminPasswordWindow::accept);
     connect(m_ui->adminPasswordButtons, &QDialogButtonBox::rejected, this,

@@ -33,7 +33,6 @@ ClientMainWindow::ClientMainWindow(QWidget* parent)
     Q_INIT_RESOURCE(ClientResources);
     m_ui->setupUi(this);
     setWindowIcon(clientIcon("zelto-client"));
-    m_ui->quitAction->setShortcut(QKeySequence::Quit);
     m_ui->connectItem->setIcon(clientIcon("bt_connect"));
     m_ui->addTaskItem->setIcon(clientIcon("bt_add"));
     m_ui->deleteTaskItem->setIcon(clientIcon("bt_delete"));

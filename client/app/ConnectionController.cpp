@@ -178,6 +178,7 @@ void ConnectionController::serviceDidConnectToServer(ClientService& service,
     const User& account = *service.user();
     m_sheet->close();
     m_with.layout->setListView(m_with.host->taskList());
+    m_with.layout->showSegmentImages(false);
     m_with.stopNetworkIndicator();
     m_with.toolbar->setConnected(true);
     m_with.toolbar->applyRights(&account);
@@ -250,6 +251,7 @@ void ConnectionController::cleanUpInterface()
     m_with.serverSettings->close();
     m_with.host->sidebar().refreshOutlineViewItem();
     m_with.dashboard->setUnreadCount(0);
+    m_with.dashboard->setCounts(0, 0);
     m_with.dashboard->hideStatusField();
     m_with.dashboard->setConnectionState(localizedString(QStringLiteral("Not connected")));
 }

@@ -14,10 +14,9 @@ namespace {
 void showCount(QLabel& field, qint64 count, const QColor& background)
 {
     field.setText(Localization::formatted(QStringLiteral("%ld"), {count}));
-    QPalette palette = field.palette();
-    palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::WindowText, Qt::white);
-    field.setPalette(palette);
+    field.setStyleSheet(
+        QStringLiteral("background-color: %1; color: white; border-radius: 4px; padding: 1px 6px;")
+            .arg(background.name()));
 }
 
 } // namespace
@@ -29,6 +28,8 @@ DashboardController::DashboardController(DashboardView& view, ClientSettings& se
     m_hideStatus.setSingleShot(true);
     m_hideStatus.setInterval(3000);
     connect(&m_hideStatus, &QTimer::timeout, this, &DashboardController::hideStatusField);
+    setCounts(0, 0);
+    setOverallProgress(0);
 }
 
 void DashboardController::setCounts(qint64 open, qint64 done)

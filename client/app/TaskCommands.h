@@ -16,7 +16,8 @@ public:
     virtual void editSelectedTask() = 0;
     // The task being edited; 0 while no edit runs (isEditingTask is editedTaskID() != 0).
     virtual quint64 editedTaskID() const = 0;
-    // Ends a running edit, sending the task; nothing otherwise.
+    // Ends a running edit, sending the task while a service is connected (the connection may
+    // already be gone: then the edit just ends); nothing when no edit runs.
     virtual void endTaskEditing() = 0;
     virtual void addCategory() = 0;
     virtual void deleteCategory() = 0;

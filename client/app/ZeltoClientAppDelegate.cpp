@@ -3,9 +3,9 @@
 #include "AboutWindow.h"
 #include "AlertPresenter.h"
 #include "CalendarArea.h"
-#include "ClientService.h"
 #include "ClientAreaFactory.h"
 #include "ClientMainWindow.h"
+#include "ClientService.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "ConnectionController.h"
@@ -79,6 +79,7 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     };
     m_connection = std::make_unique<ConnectionController>(std::move(with));
     connectActions();
+    stopNetworkIndicator();
 }
 
 ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
@@ -237,11 +238,13 @@ void ZeltoClientAppDelegate::revalidateToolbarSoon()
 void ZeltoClientAppDelegate::startNetworkIndicator()
 {
     m_window->networkIndicator().startAnimation();
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(true);
 }
 
 void ZeltoClientAppDelegate::stopNetworkIndicator()
 {
     m_window->networkIndicator().stopAnimation();
+    m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(false);
 }
 
 void ZeltoClientAppDelegate::setDashboardCounts(qint64 open, qint64 done)

@@ -1,5 +1,7 @@
 #include "AuthenticationChallenge.h"
 
+#include <chrono>
+
 AuthenticationChallenge::AuthenticationChallenge(Type type, const ProtectionSpace& space)
     : m_type(type), m_space(space)
 {}
@@ -73,10 +75,16 @@ bool AuthenticationChallenge::setAnswer(Answer answer, const Credential* credent
     return true;
 }
 
-AuthenticationChallenge::Answer AuthenticationChallenge::waitForAnswer()
+AuthenticationChallenge::Answer AuthenticationChallenge::waitForAnswer(int limitMs)
 {
     std::unique_lock lock(m_mutex);
-    m_answered.wait(lock, [this] { return m_answer != Answer::None; });
+    const auto answered = [this] {
+        return m_answer != Answer::None;
+    };
+    if (limitMs <= 0)
+        m_answered.wait(lock, answered);
+    else if (!m_answered.wait_for(lock, std::chrono::milliseconds(limitMs), answered))
+        m_answer = Answer::Cancel;
     return m_answer;
 }
 

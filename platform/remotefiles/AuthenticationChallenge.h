@@ -66,8 +66,9 @@ public:
     Answer answer() const;
 
     // For the transfer's worker: blocks until an answer arrives, then hands over the
-    // credential of a UseCredential answer (the challenge keeps no copy).
-    Answer waitForAnswer();
+    // credential of a UseCredential answer (the challenge keeps no copy). A question left
+    // unanswered for limitMs (when above 0) is answered with cancel.
+    Answer waitForAnswer(int limitMs = 0);
     Credential takeCredential();
 
 private:

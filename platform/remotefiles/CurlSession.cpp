@@ -147,11 +147,13 @@ int CurlSession::onSeek(void* self, curl_off_t offset, int origin)
                                                                 : CURL_SEEKFUNC_FAIL;
 }
 
-size_t CurlSession::onWrite(char*, size_t size, size_t count, void* self)
+size_t CurlSession::onWrite(char* data, size_t size, size_t count, void* self)
 {
     auto* session = static_cast<CurlSession*>(self);
-    // Listings and reply bodies are not kept; a cancelled transfer stops taking them.
+    // A cancelled transfer stops taking data.
     if (session->isCancelled())
+        return 0;
+    if (session->m_data && !session->m_data(data, size * count))
         return 0;
     return size * count;
 }

@@ -26,6 +26,8 @@ public:
     // Asked as often; true aborts the request.
     using CancelCheck = std::function<bool()>;
     using HostKeySink = std::function<int(const curl_khkey* found, curl_khmatch match)>;
+    // Takes a piece of the body received; false stops the request (CURLE_WRITE_ERROR).
+    using DataSink = std::function<bool(const char* data, size_t size)>;
 
     struct Result
     {
@@ -49,6 +51,8 @@ public:
     void setProgressSink(ProgressSink sink) { m_progress = std::move(sink); }
     void setHostKeySink(HostKeySink sink) { m_hostKey = std::move(sink); }
     void setCancelCheck(CancelCheck check) { m_isCancelled = std::move(check); }
+    // Without one, bodies (listings, replies) are dropped.
+    void setDataSink(DataSink sink) { m_data = std::move(sink); }
 
     // Clears every option and sets the callbacks again.
     void reset();
@@ -81,6 +85,7 @@ private:
     ProgressSink m_progress;
     HostKeySink m_hostKey;
     CancelCheck m_isCancelled;
+    DataSink m_data;
     QIODevice* m_upload = nullptr;
     Result m_result;
 };

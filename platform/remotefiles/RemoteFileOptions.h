@@ -11,6 +11,9 @@ struct RemoteFileOptions
     QString caBundlePath;
     int connectTimeoutMs = 30000;
     int maxParallelTransfers = 4;
+    // A login or host-key question nobody answers for this long counts as cancelled, so a
+    // lost question cannot hold a transfer (and every download queued behind it) for ever.
+    int questionTimeoutMs = 10 * 60 * 1000;
 
     // The defaults above, the CA bundle from the settings key "remoteFilesCABundle".
     static RemoteFileOptions fromSettings();

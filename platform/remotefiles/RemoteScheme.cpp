@@ -17,6 +17,10 @@ std::optional<RemoteScheme> RemoteScheme::forUrl(const QUrl& url)
         return RemoteScheme(Family::Ftp, "ftps", 990, false, true);
     if (scheme == QLatin1String("sftp"))
         return RemoteScheme(Family::Sftp, "sftp", 22, false, false);
+    if (scheme == QLatin1String("scp"))
+        return RemoteScheme(Family::Scp, "scp", 22, false, false);
+    if (scheme == QLatin1String("file"))
+        return RemoteScheme(Family::Local, "file", 0, false, false);
     if (scheme == QLatin1String("http"))
         return RemoteScheme(Family::WebDav, "http", 80, false, false);
     if (scheme == QLatin1String("https"))
@@ -26,7 +30,7 @@ std::optional<RemoteScheme> RemoteScheme::forUrl(const QUrl& url)
 
 QString RemoteScheme::protectionProtocol() const
 {
-    if (m_family == Family::Sftp)
+    if (usesSsh())
         return QStringLiteral("ssh");
     if (m_family == Family::Ftp)
         return m_usesTls ? QStringLiteral("ftps") : QStringLiteral("ftp");
@@ -52,12 +56,14 @@ std::optional<QString> RemoteScheme::serverPath(const QUrl& url) const
         // "/%2F..." decodes to "//...", the root; anything else is from the login's folder.
         return path.mid(1);
     case Family::Sftp:
+    case Family::Scp:
         if (path.startsWith(QLatin1String("/~/")))
             return path.mid(3);
         if (path == QLatin1String("/~"))
             return QString();
         return path;
     case Family::WebDav:
+    case Family::Local:
         break;
     }
     return path;

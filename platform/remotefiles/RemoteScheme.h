@@ -15,13 +15,18 @@ public:
     {
         Ftp,
         Sftp,
+        Scp, // files only: no listing, no removal
         WebDav,
+        Local, // file URLs: copied on this machine, never given to curl by the manager
     };
 
-    // Empty for a scheme other than ftp, ftps, ftpes, sftp, http and https.
+    // Empty for a scheme other than ftp, ftps, ftpes, sftp, scp, http, https and file. The
+    // scheme's case does not matter.
     static std::optional<RemoteScheme> forUrl(const QUrl& url);
 
     Family family() const { return m_family; }
+    // SFTP and SCP: a login over SSH, host keys checked against known_hosts.
+    bool usesSsh() const { return m_family == Family::Sftp || m_family == Family::Scp; }
     // The scheme curl speaks for this one, used for CURLOPT_PROTOCOLS_STR.
     const char* curlProtocol() const { return m_curlProtocol; }
     bool requiresTlsUpgrade() const { return m_tlsUpgrade; } // explicit TLS on an ftp link

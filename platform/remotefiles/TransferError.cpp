@@ -28,6 +28,12 @@ QString TransferError::kindName(Kind kind)
         return QStringLiteral("unsupported scheme");
     case Kind::LocalFile:
         return QStringLiteral("local file");
+    case Kind::NotFound:
+        return QStringLiteral("not found");
+    case Kind::NoPermission:
+        return QStringLiteral("no permission");
+    case Kind::CouldNotWrite:
+        return QStringLiteral("could not write");
     case Kind::Failed:
         break;
     }

@@ -15,12 +15,17 @@ struct TransferError
         Cancelled,
         BadUrl,
         UnsupportedScheme,
-        LocalFile, // the local file is missing or unreadable
-        Failed,    // anything else; curlCode and description tell what
+        LocalFile,     // the local file is missing or unreadable
+        NotFound,      // the file asked for is not there (on the server or on this machine)
+        NoPermission,  // this machine's file system refused access
+        CouldNotWrite, // a downloaded file could not be written or put in its place
+        Failed,        // anything else; curlCode, responseCode and description tell what
     };
 
     Kind kind = Kind::Failed;
-    int curlCode = 0; // CURLcode, 0 when curl was not the one to fail
+    int curlCode = 0;     // CURLcode, 0 when curl was not the one to fail
+    int responseCode = 0; // the server's HTTP status of a failed WebDAV request, else 0
+    int systemError = 0;  // errno of a failed file operation on this machine, else 0
     QString description;
     QUrl url;
 

@@ -10,6 +10,11 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A delegate that keeps answering with logins the server refuses cannot keep the transfer
@@ -101,6 +106,7 @@ void TransferJob::run()
     m_session.masker().clear();
     m_session.reset();
     m_file.close();
+    closeDownloadFile();
     if (result)
         qCDebug(lcRemoteFiles).noquote()
             << "transfer of" << where << "ended:" << TransferError::kindName(result->kind)
@@ -122,7 +128,11 @@ std::optional<TransferError> TransferJob::check()
     if (m_transfer->isCancelled())
         return error(Kind::Cancelled, QStringLiteral("The transfer was cancelled."));
     m_scheme = RemoteScheme::forUrl(url);
-    if (!m_scheme)
+    const auto operation = m_request.operation;
+    const bool scpCannot = m_scheme && m_scheme->family() == RemoteScheme::Family::Scp &&
+                           (operation == TransferRequest::Operation::Remove ||
+                            operation == TransferRequest::Operation::TestConnection);
+    if (!m_scheme || m_scheme->family() == RemoteScheme::Family::Local || scpCannot)
         return error(Kind::UnsupportedScheme,
                      QStringLiteral("Transfers over “%1” are not supported.").arg(url.scheme()));
     if (!url.isValid() || url.host().isEmpty() || !m_scheme->serverPath(url))
@@ -140,6 +150,9 @@ std::optional<TransferError> TransferJob::check()
                          QStringLiteral("The file “%1” cannot be read.").arg(m_request.localPath));
         m_fileSize = m_file.size();
     }
+    if (m_request.operation == TransferRequest::Operation::Download &&
+        m_request.localPath.isEmpty())
+        return error(Kind::CouldNotWrite, QStringLiteral("No file to download into was given."));
     if (!m_session.isValid())
         return error(Kind::Failed, QStringLiteral("The transfer could not be set up."));
     return std::nullopt;
@@ -156,6 +169,7 @@ std::optional<TransferError> TransferJob::execute()
     m_session.setCancelCheck([this] { return m_transfer->isCancelled(); });
     m_session.setHostKeySink(
         [this](const curl_khkey* found, curl_khmatch match) { return onHostKey(found, match); });
+    m_session.setDataSink([this](const char* data, size_t size) { return onData(data, size); });
 
     // FTP and SSH servers always want a login, so it is asked for before the first try;
     // a WebDAV server is first tried without one and says when it wants one.
@@ -205,6 +219,8 @@ TransferJob::Attempt TransferJob::attempt(const std::optional<Credential>& crede
         return upload();
     case TransferRequest::Operation::Remove:
         return remove();
+    case TransferRequest::Operation::Download:
+        return download();
     case TransferRequest::Operation::TestConnection:
         break;
     }
@@ -227,6 +243,12 @@ void TransferJob::prepare(const QUrl& url)
     curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_IGNORED));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(m_options.connectTimeoutMs));
+    if (m_request.idleTimeoutSeconds > 0) {
+        // Less than a byte a second for that long counts as a stalled server.
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME,
+                         static_cast<long>(m_request.idleTimeoutSeconds));
+    }
 
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -244,7 +266,7 @@ void TransferJob::prepare(const QUrl& url)
                          long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
 
     QByteArray user = url.userName(QUrl::FullyDecoded).toUtf8();
-    if (m_scheme->family() == RemoteScheme::Family::Sftp) {
+    if (m_scheme->usesSsh()) {
         const QByteArray knownHosts = QFile::encodeName(m_options.knownHostsPath);
         curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.constData());
         // Only the login given: no key files or agent of the user's own.
@@ -262,7 +284,7 @@ void TransferJob::prepare(const QUrl& url)
             curl_easy_setopt(curl, CURLOPT_HTTPAUTH,
                              m_httpAuth == QLatin1String("digest") ? CURLAUTH_DIGEST
                                                                    : CURLAUTH_BASIC);
-    } else if (m_scheme->family() == RemoteScheme::Family::Sftp) {
+    } else if (m_scheme->usesSsh()) {
         // SSH has no anonymous login; the account is still named.
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
     }
@@ -279,9 +301,25 @@ TransferJob::Attempt TransferJob::outcome(const CurlSession::Result& result)
     case CURLE_LOGIN_DENIED:
         return error(Kind::LoginRefused, result.errorText, code);
     case CURLE_PEER_FAILED_VERIFICATION:
-        if (m_scheme->family() == RemoteScheme::Family::Sftp)
+        if (m_scheme->usesSsh())
             return error(Kind::HostKeyRefused, result.errorText, code);
         return error(Kind::CertificateUntrusted, result.errorText, code);
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+        // What a download asked for is not there; for the others the folder may be missing.
+        if (m_request.operation == TransferRequest::Operation::Download)
+            return error(Kind::NotFound, result.errorText, code);
+        return error(Kind::Failed, result.errorText, code);
+    case CURLE_WRITE_ERROR:
+        if (m_writeErrno != 0) {
+            TransferError failed =
+                error(Kind::CouldNotWrite,
+                      QStringLiteral("The downloaded data could not be written: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(m_writeErrno))),
+                      code);
+            failed.systemError = m_writeErrno;
+            return failed;
+        }
+        return error(Kind::Failed, result.errorText, code);
     case CURLE_URL_MALFORMAT:
         return error(Kind::BadUrl, result.errorText, code);
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -322,6 +360,78 @@ TransferJob::Attempt TransferJob::upload()
     if (!result && m_reported < m_fileSize)
         onProgress(m_fileSize);
     return result;
+}
+
+TransferJob::Attempt TransferJob::download()
+{
+    // Every try writes the file from its start: what a refused attempt left goes.
+    closeDownloadFile();
+    m_received = 0;
+    m_writeErrno = 0;
+    const QByteArray path = QFile::encodeName(m_request.localPath);
+    m_downloadFd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (m_downloadFd < 0) {
+        const int failure = errno;
+        TransferError failed =
+            error(Kind::CouldNotWrite,
+                  QStringLiteral("“%1” cannot be written: %2")
+                      .arg(m_request.localPath, QString::fromLocal8Bit(std::strerror(failure))));
+        failed.systemError = failure;
+        return failed;
+    }
+    Attempt result;
+    if (m_scheme->family() == RemoteScheme::Family::WebDav) {
+        result = webDavRequest("GET", m_request.url, false);
+    } else {
+        prepare(m_request.url);
+        result = outcome(m_session.perform());
+    }
+    if (::close(std::exchange(m_downloadFd, -1)) != 0 && !result) {
+        const int failure = errno;
+        TransferError failed = error(Kind::CouldNotWrite,
+                                     QStringLiteral("The downloaded data could not be written: %1")
+                                         .arg(QString::fromLocal8Bit(std::strerror(failure))));
+        failed.systemError = failure;
+        return failed;
+    }
+    return result;
+}
+
+bool TransferJob::onData(const char* data, size_t size)
+{
+    if (m_request.operation != TransferRequest::Operation::Download)
+        return true; // listings and replies are not kept
+    CURL* curl = m_session.handle();
+    if (m_scheme->family() == RemoteScheme::Family::WebDav) {
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        if (!isHttpSuccess(status))
+            return true; // an error page is not the file
+    }
+    for (size_t written = 0; written < size;) {
+        const ssize_t count = ::write(m_downloadFd, data + written, size - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            m_writeErrno = count < 0 ? errno : ENOSPC;
+            return false;
+        }
+        written += size_t(count);
+    }
+    m_received += qint64(size);
+    if (m_request.progress) {
+        curl_off_t expected = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        m_request.progress(qint64(size), m_received, expected >= 0 ? qint64(expected) : -1);
+    }
+    return true;
+}
+
+void TransferJob::closeDownloadFile()
+{
+    if (m_downloadFd >= 0)
+        ::close(std::exchange(m_downloadFd, -1));
 }
 
 TransferJob::Attempt TransferJob::makeWebDavFolders()
@@ -366,7 +476,7 @@ TransferJob::Attempt TransferJob::webDavRequest(const QByteArray& method, const 
     prepare(url);
     if (withBody)
         m_session.setUploadSource(&m_file, m_fileSize); // a PUT
-    else
+    else if (method != "GET")
         curl_easy_setopt(m_session.handle(), CURLOPT_CUSTOMREQUEST, method.constData());
     if (method == "PROPFIND")
         m_session.addHeader("Depth: 0");
@@ -390,8 +500,11 @@ TransferJob::Attempt TransferJob::webDavRequest(const QByteArray& method, const 
         return error(Kind::LoginRefused,
                      QStringLiteral("The server wants a login (%1).").arg(result.statusLine));
     }
-    return error(Kind::Failed, QStringLiteral("The server answered “%1” to %2.")
-                                   .arg(result.statusLine, QString::fromLatin1(method)));
+    TransferError failed =
+        error(Kind::Failed, QStringLiteral("The server answered “%1” to %2.")
+                                .arg(result.statusLine, QString::fromLatin1(method)));
+    failed.responseCode = int(result.responseCode);
+    return failed;
 }
 
 TransferJob::Attempt TransferJob::remove()
@@ -409,6 +522,9 @@ TransferJob::Attempt TransferJob::remove()
         m_session.addQuote(CURLOPT_QUOTE,
                            "rm " + quotedSftpPath(*m_scheme->serverPath(m_request.url)));
         return outcome(m_session.perform());
+    case RemoteScheme::Family::Scp: // refused by check()
+    case RemoteScheme::Family::Local:
+        return error(Kind::UnsupportedScheme, QStringLiteral("Files cannot be removed this way."));
     case RemoteScheme::Family::WebDav:
         break;
     }
@@ -446,7 +562,8 @@ TransferJob::ask(const std::shared_ptr<AuthenticationChallenge>& challenge)
         challenge->continueWithoutCredential();
     else
         challenge->cancel();
-    const AuthenticationChallenge::Answer answer = challenge->waitForAnswer();
+    const AuthenticationChallenge::Answer answer =
+        challenge->waitForAnswer(m_options.questionTimeoutMs);
     m_transfer->endWaiting();
     return answer;
 }
@@ -466,6 +583,10 @@ int TransferJob::onHostKey(const curl_khkey* found, curl_khmatch match)
         m_trustedFingerprint = key.fingerprint;
         return CURLKHSTAT_FINE;
     case AuthenticationChallenge::Answer::TrustPermanently: {
+        // A changed key is at most trusted for one connection: writing it to the file would
+        // vouch for a server that may be someone else's.
+        if (key.match == HostKey::Match::Mismatch)
+            return CURLKHSTAT_REJECT;
         m_trustedFingerprint = key.fingerprint;
         const QFileInfo file(m_options.knownHostsPath);
         const QString folder = file.absolutePath();

@@ -34,6 +34,7 @@ private:
     std::optional<TransferError> check();
     Attempt attempt(const std::optional<Credential>& credential);
     Attempt upload();
+    Attempt download();
     Attempt remove();
     Attempt list();
     Attempt webDavRequest(const QByteArray& method, const QUrl& url, bool withBody);
@@ -48,6 +49,8 @@ private:
     AuthenticationChallenge::Answer ask(const std::shared_ptr<AuthenticationChallenge>& challenge);
     int onHostKey(const curl_khkey* found, curl_khmatch match);
     void onProgress(qint64 uploaded);
+    bool onData(const char* data, size_t size);
+    void closeDownloadFile();
     void appendToTranscript(const QString& line, TranscriptType type);
     ProtectionSpace protectionSpace() const;
 
@@ -60,6 +63,9 @@ private:
     QFile m_file;
     qint64 m_fileSize = -1;
     qint64 m_reported = 0;
+    int m_downloadFd = -1;
+    qint64 m_received = 0; // by the download's attempt under way
+    int m_writeErrno = 0;  // of the write that stopped the download, else 0
 
     std::optional<Credential> m_credential; // of the attempt under way only
     QString m_realm;

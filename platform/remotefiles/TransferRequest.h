@@ -16,6 +16,7 @@ struct TransferRequest
         Upload,
         Remove,
         TestConnection,
+        Download,
     };
     using Progress =
         std::function<void(qint64 bytesThisTime, qint64 totalWritten, qint64 totalExpected)>;
@@ -23,8 +24,10 @@ struct TransferRequest
 
     Operation operation = Operation::TestConnection;
     QUrl url;
-    QString localPath;
+    QString localPath; // read by an upload, written by a download
     bool createIntermediateDirectories = false;
+    // A download that receives nothing for this long fails; 0: no limit.
+    int idleTimeoutSeconds = 0;
     Progress progress;
     Completion completion;
 };

@@ -183,6 +183,8 @@ TEST(StoragePath, EachSchemeKeepsItsOwnPathConvention)
         {"sftp://u@h:22", "Docs/a.txt", "sftp://u@h:22/~/Docs/a.txt"},
         {"sftp://u@h:22", "/srv/a.txt", "sftp://u@h:22/srv/a.txt"},
         {"sftp://u@h:22", "", "sftp://u@h:22/~/"},
+        {"scp://u@h:22", "Docs/a.txt", "scp://u@h:22/~/Docs/a.txt"},
+        {"scp://u@h:22", "/srv/a.txt", "scp://u@h:22/srv/a.txt"},
         {"https://h", "dav/a b.txt", "https://h/dav/a%20b.txt"},
         {"http://h:8080", "/dav/%41", "http://h:8080/dav/%2541"},
     };

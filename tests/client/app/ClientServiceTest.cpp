@@ -4,9 +4,12 @@
 #include "LogCapture.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
+#include "OtherVersionPeer.h"
 #include "PropertyListCoder.h"
 #include "RecordingServiceDelegate.h"
 #include "ServerFixture.h"
+
+#include <QTimeZone>
 
 #include <memory>
 
@@ -24,27 +27,6 @@ QString commandEvent(const QString& name)
 {
     return QStringLiteral("command:") + name;
 }
-
-// A peer that answers every request the way a server of another version does.
-class OtherVersionPeer : public MessageListener
-{
-public:
-    OtherVersionPeer()
-    {
-        open(0, QHostAddress::LocalHost);
-        connect(this, &MessageListener::accepted, this, [](MessageConnection* connection) {
-            connect(connection, &MessageConnection::receivedRequest, connection,
-                    [connection](const ReceivedRequest& request) {
-                        const QByteArray body = PropertyListCoder::serializeToXMLData(
-                                                    makeErrorReply(kZDProtocolVersionError))
-                                                    .value();
-                        connection->respond(request.number, body,
-                                            QStringLiteral("application/xml"));
-                        connection->close();
-                    });
-        });
-    }
-};
 
 } // namespace
 
@@ -134,6 +116,30 @@ TEST_F(ClientServiceTest, AcceptedLoginKeepsTheAccountAndIdentifier)
     EXPECT_TRUE(delegate.loginInfo.contains(QStringLiteral("document")));
     EXPECT_TRUE(delegate.loginInfo.contains(QStringLiteral("users")));
     EXPECT_EQ(userChanges, 1);
+}
+
+TEST_F(ClientServiceTest, TheLoggedInAccountChangesOnlyAfterTheLogin)
+{
+    RecordingServiceDelegate delegate;
+    std::unique_ptr<ClientService> service = makeService(delegate, kAnnEmail, "ann-pw");
+    int userChanges = 0;
+    QObject::connect(service.get(), &ClientService::userChanged, [&] { ++userChanges; });
+    User stranger;
+    stranger.setEmail(QStringLiteral("stranger@example.com"));
+    service->setUser(stranger);
+    EXPECT_FALSE(service->user()) << "no account before the login";
+    EXPECT_EQ(userChanges, 0);
+
+    service->start();
+    ASSERT_TRUE(waitForEvent(delegate, kConnected));
+    User changed = *service->user();
+    const QDateTime read(QDate(2025, 3, 1), QTime(9, 0), QTimeZone::utc());
+    changed.commentFlags().insert(42, read);
+    changed.setName(QStringLiteral("Ann B."));
+    service->setUser(changed);
+    EXPECT_EQ(userChanges, 2);
+    EXPECT_EQ(service->user()->name(), QStringLiteral("Ann B."));
+    EXPECT_EQ(service->user()->commentFlags().value(42), read);
 }
 
 TEST_F(ClientServiceTest, LoginOutcomeWaitsForTheCurrentEventToFinish)

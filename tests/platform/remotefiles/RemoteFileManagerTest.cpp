@@ -54,6 +54,8 @@ TEST_F(ManagerTest, RefusesWhatItCannotTransferWithoutAskingOrConnecting)
         {"file upload", 0, "file:///tmp/x", {}, TransferError::Kind::UnsupportedScheme},
         {"gopher remove", 1, "gopher://127.0.0.1:70/x", {}, TransferError::Kind::UnsupportedScheme},
         {"scp test", 2, "scp://127.0.0.1/x/", {}, TransferError::Kind::UnsupportedScheme},
+        {"scp remove", 1, "scp://127.0.0.1/x", {}, TransferError::Kind::UnsupportedScheme},
+        {"file remove", 1, "FILE:///tmp/x", {}, TransferError::Kind::UnsupportedScheme},
         {"no host", 1, "ftp:///folder/x", {}, TransferError::Kind::BadUrl},
         {"upload to a folder", 0, "ftp://127.0.0.1:9/folder/", {}, TransferError::Kind::BadUrl},
         {"line break in a name",
@@ -118,6 +120,21 @@ TEST_F(ManagerTest, CancellingAnswersThePendingChallenge)
     EXPECT_FALSE(challenge->useCredential({"late", "answer"})) << "later answers are ignored";
 }
 
+TEST_F(ManagerTest, AQuestionNobodyAnswersEndsAsCancelled)
+{
+    RecordingDelegate delegate; // never answers
+    RemoteFileOptions options = testOptions(dir);
+    options.questionTimeoutMs = 50;
+    RemoteFileManager manager(options);
+    manager.setDelegate(&delegate);
+    TransferProbe probe;
+    manager.removeItem(kUnreachable, probe.completion());
+    ASSERT_TRUE(probe.wait());
+    EXPECT_EQ(probe.kind(), TransferError::Kind::Cancelled);
+    ASSERT_EQ(delegate.challenges().size(), 1);
+    EXPECT_EQ(delegate.challenges().first()->answer(), AuthenticationChallenge::Answer::Cancel);
+}
+
 TEST_F(ManagerTest, DestroyingWithAPendingChallengeCompletesEveryTransferFirst)
 {
     RecordingDelegate delegate; // never answers
@@ -137,6 +154,34 @@ TEST_F(ManagerTest, DestroyingWithAPendingChallengeCompletesEveryTransferFirst)
     EXPECT_EQ(pending.kind(), TransferError::Kind::Cancelled);
     EXPECT_EQ(queued.kind(), TransferError::Kind::Cancelled);
     EXPECT_EQ(delegate.challenges().size(), 1) << "the queued one asked nothing";
+}
+
+TEST_F(ManagerTest, DownloadsOfAllManagersTakeTurnsAndAQueuedOneEndsWithItsManager)
+{
+    RecordingDelegate holding; // never answers: the first download holds the queue
+    RemoteFileManager first(testOptions(dir));
+    first.setDelegate(&holding);
+    TransferProbe held;
+    auto transfer = first.downloadFile(kUnreachable, dir.filePath(QStringLiteral("a.bin")), 0, {},
+                                       held.completion());
+    TransferProbe queued;
+    RecordingDelegate waiting;
+    {
+        RemoteFileManager second(testOptions(dir));
+        second.setDelegate(&waiting);
+        second.downloadFile(kUnreachable, dir.filePath(QStringLiteral("b.bin")), 0, {},
+                            queued.completion());
+        ASSERT_FALSE(held.wait(300));
+        ASSERT_EQ(holding.challenges().size(), 1);
+        EXPECT_TRUE(waiting.challenges().isEmpty()) << "the second waits for the first";
+    }
+    EXPECT_EQ(queued.completions(), 1) << "before its manager's destructor returned";
+    EXPECT_EQ(queued.kind(), TransferError::Kind::Cancelled);
+    EXPECT_TRUE(waiting.challenges().isEmpty());
+    EXPECT_EQ(held.completions(), 0);
+    transfer->cancel();
+    ASSERT_TRUE(held.wait());
+    EXPECT_EQ(held.kind(), TransferError::Kind::Cancelled);
 }
 
 TEST_F(ManagerTest, WithoutADelegateLoginsGoOnWithoutCredential)

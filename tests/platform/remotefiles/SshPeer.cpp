@@ -72,11 +72,12 @@ std::optional<QString> SshPeer::start()
                               "PrintMotd no\n"
                               "AllowTcpForwarding no\n"
                               "X11Forwarding no\n"
-                              "Subsystem sftp internal-sftp\n"
-                              "ForceCommand internal-sftp\n")
+                              "Subsystem sftp internal-sftp\n")
                    .arg(m_port)
                    .arg(hostKey, m_dir.filePath(QStringLiteral("sshd.pid")), TestAccount::user())
                    .toUtf8());
+    if (m_scheme == Scheme::Sftp)
+        file.write("ForceCommand internal-sftp\n");
     file.close();
 
     if (!m_process.start(
@@ -91,7 +92,7 @@ std::optional<QString> SshPeer::start()
 QUrl SshPeer::serverUrl() const
 {
     QUrl url;
-    url.setScheme(QStringLiteral("sftp"));
+    url.setScheme(m_scheme == Scheme::Scp ? QStringLiteral("scp") : QStringLiteral("sftp"));
     url.setUserName(TestAccount::user());
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(m_port);

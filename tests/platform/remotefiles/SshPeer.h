@@ -3,11 +3,19 @@
 #include "TestAccount.h"
 #include "TestPeer.h"
 
-// OpenSSH's sshd on 127.0.0.1 with its own config and host key, serving only internal-sftp
-// to the dedicated account of TestAccount. Root only.
+// OpenSSH's sshd on 127.0.0.1 with its own config and host key, serving the dedicated
+// account of TestAccount: only internal-sftp, or for scp also the account's shell (the scp
+// protocol runs the server's scp program). Root only.
 class SshPeer : public TestPeer
 {
 public:
+    enum class Scheme
+    {
+        Sftp,
+        Scp,
+    };
+
+    explicit SshPeer(Scheme scheme = Scheme::Sftp) : m_scheme(scheme) {}
     ~SshPeer() override;
 
     std::optional<QString> start() override;
@@ -30,6 +38,7 @@ public:
     QString clientFolder() const { return m_dir.filePath(QStringLiteral("client")); }
 
 private:
+    Scheme m_scheme;
     QTemporaryDir m_dir;
     PeerProcess m_process;
     quint16 m_port = 0;

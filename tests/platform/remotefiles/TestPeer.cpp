@@ -23,6 +23,8 @@ std::unique_ptr<TestPeer> TestPeer::forScheme(const std::string& scheme)
         return std::make_unique<VsftpdPeer>(VsftpdPeer::Tls::Implicit);
     if (scheme == "sftp")
         return std::make_unique<SshPeer>();
+    if (scheme == "scp")
+        return std::make_unique<SshPeer>(SshPeer::Scheme::Scp);
     if (scheme == "webdavs")
         return std::make_unique<WebDavPeer>(WebDavPeer::Tls::On);
     if (scheme == "webdav")

@@ -32,7 +32,8 @@ public:
     virtual QString caPath() const { return {}; }
     virtual QString otherCaPath() const { return {}; }
 
-    // The peer of a scheme of the transfer tests: ftp, ftpes, ftps, sftp, webdav, webdavs.
+    // The peer of a scheme of the transfer tests: ftp, ftpes, ftps, sftp, scp, webdav,
+    // webdavs.
     static std::unique_ptr<TestPeer> forScheme(const std::string& scheme);
 
     // The password every peer gets: random per run, with characters a careless quoting

@@ -94,22 +94,37 @@ TEST_F(HostKeys, AnUnknownKeyIsAskedAboutAndTheAnswerDecides)
     }
 }
 
-TEST_F(HostKeys, AChangedKeyIsAMismatch)
+TEST_F(HostKeys, AChangedKeyIsAMismatchNeverWrittenToTheFile)
 {
+    const struct
+    {
+        const char* name;
+        std::optional<Trust> trust;
+        std::optional<TransferError::Kind> result;
+    } cases[] = {
+        {"refused", std::nullopt, TransferError::Kind::HostKeyRefused},
+        {"trusted for this connection", Trust::ForThisConnection, std::nullopt},
+        {"trusted for good", Trust::Permanently, TransferError::Kind::HostKeyRefused},
+    };
     QDir().mkpath(QFileInfo(options.knownHostsPath).absolutePath());
-    QFile knownHosts(options.knownHostsPath);
-    ASSERT_TRUE(knownHosts.open(QIODevice::WriteOnly));
-    knownHosts.write(QStringLiteral("[127.0.0.1]:%1 %2\n")
-                         .arg(peer.port())
-                         .arg(peer.otherPublicKeyLine())
-                         .toUtf8());
-    knownHosts.close();
-    RecordingDelegate delegate(RecordingDelegate::answering(peer.credential()));
-    EXPECT_EQ(testConnection(&delegate), TransferError::Kind::HostKeyRefused);
-    const auto asked = delegate.challenges(AuthenticationChallenge::Type::HostKey);
-    ASSERT_EQ(asked.size(), 1);
-    EXPECT_EQ(asked[0]->hostKey().match, HostKey::Match::Mismatch);
-    EXPECT_EQ(asked[0]->hostKey().fingerprint, SshPeer::fingerprintOf(peer.publicKeyLine()));
+    const QByteArray known = QStringLiteral("[127.0.0.1]:%1 %2\n")
+                                 .arg(peer.port())
+                                 .arg(peer.otherPublicKeyLine())
+                                 .toUtf8();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile knownHosts(options.knownHostsPath);
+        ASSERT_TRUE(knownHosts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        knownHosts.write(known);
+        knownHosts.close();
+        RecordingDelegate delegate(RecordingDelegate::answering(peer.credential(), c.trust));
+        EXPECT_EQ(testConnection(&delegate), c.result);
+        const auto asked = delegate.challenges(AuthenticationChallenge::Type::HostKey);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0]->hostKey().match, HostKey::Match::Mismatch);
+        EXPECT_EQ(asked[0]->hostKey().fingerprint, SshPeer::fingerprintOf(peer.publicKeyLine()));
+        EXPECT_EQ(readFile(options.knownHostsPath), known);
+    }
 }
 
 TEST_F(HostKeys, WithoutADelegateAnUnknownKeyIsRefused)
