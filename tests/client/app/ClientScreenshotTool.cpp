@@ -3,6 +3,7 @@
 // (docs/make-screenshot.sh).
 
 #include "AlertPresenter.h"
+#include "BlackStyle.h"
 #include "ClientMainWindow.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
@@ -89,6 +90,8 @@ void writeDocument(const QString& path, UserManager& accounts)
 
 int main(int argc, char* argv[])
 {
+    // The look ZeltoClient's own start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.1"));
