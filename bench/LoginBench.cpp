@@ -253,7 +253,7 @@ double crowdPasswordChecks(const UserManager& accounts, const QStringList& email
     QElapsedTimer clock;
     clock.start();
     for (const QString& email : emails)
-        verifier.verify(email, kPassword, &context, [&](std::shared_ptr<User> user) {
+        verifier.verify(email, kPassword, QString(), &context, [&](std::shared_ptr<User> user) {
             accepted = accepted && user;
             if (--outstanding == 0)
                 loop.quit();

@@ -15,6 +15,28 @@ bool isValidStoredName(const QString& name)
     return true;
 }
 
+bool isUploadName(const QString& name)
+{
+    static constexpr int kGroups[] = {8, 4, 4, 4, 12};
+    qsizetype at = 0;
+    for (const int group : kGroups) {
+        if (at > 0) {
+            if (at >= name.size() || name[at] != QLatin1Char('-'))
+                return false;
+            ++at;
+        }
+        for (int i = 0; i < group; ++i, ++at) {
+            if (at >= name.size())
+                return false;
+            const QChar c = name[at];
+            if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                  (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+                return false;
+        }
+    }
+    return at + 1 < name.size() && name[at] == QLatin1Char('_') && isValidStoredName(name);
+}
+
 QString joinedPath(const QString& folder, const QString& name)
 {
     QString trimmedFolder = folder;

@@ -10,6 +10,10 @@ namespace StoragePath {
 // Not empty, not "." or "..", no "/" or "\\", no control character.
 bool isValidStoredName(const QString& name);
 
+// The form a client gives the file it uploads, "%@_%@": an upper-case UUID
+// (8-4-4-4-12 hexadecimal digits), "_" and a name, the whole a valid stored name.
+bool isUploadName(const QString& name);
+
 // Folder and name with one "/" between them and none doubled; an empty folder gives the
 // name alone, an empty name the folder alone.
 QString joinedPath(const QString& folder, const QString& name);

@@ -2,6 +2,17 @@
 
 #include "ZeltoDocument.h"
 
+#include <QSet>
+
+namespace {
+
+template <typename T> QSet<T> setOf(const QList<T>& values)
+{
+    return QSet<T>(values.begin(), values.end());
+}
+
+} // namespace
+
 namespace TaskRelationMerge {
 
 void takeValues(ZeltoTask& stored, const ZeltoTask& updated)
@@ -19,49 +30,76 @@ void takeValues(ZeltoTask& stored, const ZeltoTask& updated)
 TaskRelationChanges mergeRelations(ZeltoDocument& document, ZeltoTask& stored,
                                    const ZeltoTask& updated)
 {
+    // Every membership test goes through a hash set, so an update costs time in proportion to
+    // its lists, however long they are.
     TaskRelationChanges changes;
-    // The lists change under the loops: each loop walks a copy.
+    const QSet<quint64> newCategories = setOf(updated.categories());
     for (const quint64 category : QList<quint64>(stored.categories())) {
-        if (!updated.categories().contains(category))
+        if (!newCategories.contains(category))
             document.removeTaskFromCategory(&stored, document.categoryForID(category));
     }
+    QSet<quint64> categories = setOf(stored.categories());
     for (const quint64 category : updated.categories()) {
-        if (!stored.categories().contains(category))
-            document.addTaskToCategory(&stored, document.categoryForID(category));
+        ZeltoCategory* found = document.categoryForID(category);
+        if (!found || categories.contains(category))
+            continue;
+        const qsizetype before = stored.categories().size();
+        document.addTaskToCategory(&stored, found);
+        // Joining a category may take the task out of the uncategorized one.
+        if (stored.categories().size() == before + 1)
+            categories.insert(category);
+        else
+            categories = setOf(stored.categories());
     }
 
+    const QSet<quint64> newMembers = setOf(updated.users());
     for (const quint64 member : QList<quint64>(stored.users())) {
-        if (!updated.users().contains(member)) {
+        if (!newMembers.contains(member)) {
             document.unassignedTaskFromUser(&stored, document.userForID(member));
             changes.removedMembers.append(member);
         }
     }
+    QSet<quint64> members = setOf(stored.users());
     for (const quint64 member : updated.users()) {
         ZeltoUser* user = document.userForID(member);
-        if (user && !stored.users().contains(member)) {
+        if (user && !members.contains(member)) {
             document.assignTaskToUser(&stored, user);
+            members.insert(member);
             changes.addedMembers.append(member);
         }
     }
 
-    for (const QString& name : QStringList(stored.documentsFile())) {
-        if (!updated.documentsFile().contains(name)) {
-            stored.removeDocumentFile(name);
+    // One dropped entry per occurrence, as a name listed twice was dropped twice.
+    const QSet<QString> newDocuments = setOf(updated.documentsFile());
+    QStringList documents;
+    for (const QString& name : stored.documentsFile()) {
+        if (newDocuments.contains(name))
+            documents.append(name);
+        else
             changes.droppedDocuments.append(name);
+    }
+    QSet<QString> listed = setOf(documents);
+    for (const QString& name : updated.documentsFile()) {
+        if (!listed.contains(name)) {
+            documents.append(name);
+            listed.insert(name);
         }
     }
-    for (const QString& name : updated.documentsFile()) {
-        if (!stored.documentsFile().contains(name))
-            stored.addDocumentFile(name);
-    }
+    stored.setDocumentsFile(documents);
 
-    for (const QString& tag : QStringList(stored.tags())) {
-        if (!updated.tags().contains(tag))
-            document.untagTaskForTag(&stored, tag);
+    const QSet<QString> newTags = setOf(updated.tags());
+    QStringList droppedTags;
+    for (const QString& tag : stored.tags()) {
+        if (!newTags.contains(tag))
+            droppedTags.append(tag);
     }
+    document.untagTaskForTags(&stored, droppedTags);
+    QSet<QString> tags = setOf(stored.tags());
     for (const QString& tag : updated.tags()) {
-        if (!stored.tags().contains(tag))
+        if (!tags.contains(tag)) {
             document.tagTaskWithTag(&stored, tag);
+            tags.insert(tag);
+        }
     }
     return changes;
 }

@@ -283,13 +283,7 @@ std::unique_ptr<ZeltoTask> ZeltoDocument::removeTask(ZeltoTask* task)
             user->_removeTask(*task);
     }
     const QStringList names = task->tags();
-    for (const QString& name : names) {
-        if (ZeltoTag* tag = tagByName(name)) {
-            tag->_removeTask(*task);
-            if (tag->tasks().isEmpty())
-                removeTag(tag);
-        }
-    }
+    removeTaskFromTags(*task, QSet<QString>(names.begin(), names.end()));
     unindex(m_tasksByID, task->ID(), task);
     return take(m_taskArray, task);
 }
@@ -396,7 +390,7 @@ void ZeltoDocument::tagTaskWithTag(ZeltoTask* task, const QString& name)
     if (!tag)
         tag = addTag(std::make_unique<ZeltoTag>(name));
     tag->_addTask(*task);
-    task->setTags(task->tags() + QStringList{name});
+    task->_appendTag(name);
 }
 
 void ZeltoDocument::untagTaskForTag(ZeltoTask* task, const QString& name)
@@ -410,6 +404,48 @@ void ZeltoDocument::untagTaskForTag(ZeltoTask* task, const QString& name)
     tag->_removeTask(*task);
     if (tag->tasks().isEmpty())
         removeTag(tag);
+}
+
+void ZeltoDocument::untagTaskForTags(ZeltoTask* task, const QStringList& names)
+{
+    if (!task)
+        return;
+    // As untagTaskForTag: a name without a tag record stays on the task.
+    QSet<QString> known;
+    for (const QString& name : names) {
+        if (m_tagByName.contains(name))
+            known.insert(name);
+    }
+    if (known.isEmpty())
+        return;
+    QStringList kept;
+    for (const QString& name : task->tags()) {
+        if (!known.contains(name))
+            kept.append(name);
+    }
+    task->setTags(kept);
+    removeTaskFromTags(*task, known);
+}
+
+void ZeltoDocument::removeTaskFromTags(const ZeltoTask& task, const QSet<QString>& names)
+{
+    QSet<const ZeltoTag*> emptied;
+    for (const QString& name : names) {
+        ZeltoTag* tag = tagByName(name);
+        if (!tag)
+            continue;
+        tag->_removeTask(task);
+        if (tag->tasks().isEmpty()) {
+            emptied.insert(tag);
+            m_tagByName.remove(name);
+        }
+    }
+    if (emptied.isEmpty())
+        return;
+    m_tagByName.removeIf([&emptied](const auto& entry) { return emptied.contains(entry.value()); });
+    std::erase_if(m_tagArray, [&emptied](const std::unique_ptr<ZeltoTag>& tag) {
+        return emptied.contains(tag.get());
+    });
 }
 
 ZeltoTaskComment* ZeltoDocument::appendComment(std::unique_ptr<ZeltoTaskComment> comment)

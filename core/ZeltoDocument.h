@@ -7,6 +7,7 @@
 #include "ZeltoUser.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVariantMap>
 
 #include <functional>
@@ -90,6 +91,8 @@ public:
     void unassignedTaskFromUser(ZeltoTask* task, ZeltoUser* user);
     void tagTaskWithTag(ZeltoTask* task, const QString& name);
     void untagTaskForTag(ZeltoTask* task, const QString& name);
+    // untagTaskForTag for each name, in time linear in the names and the document's tags.
+    void untagTaskForTags(ZeltoTask* task, const QStringList& names);
     ZeltoTaskComment* commentTaskWithComment(ZeltoTask* task,
                                              std::unique_ptr<ZeltoTaskComment> comment);
 
@@ -104,6 +107,9 @@ private:
 
     void makeUncategorizedCategory();
     ZeltoTaskComment* appendComment(std::unique_ptr<ZeltoTaskComment> comment);
+    // Takes the task out of each named tag and removes the tags left without a task, in one
+    // pass over the tag list.
+    void removeTaskFromTags(const ZeltoTask& task, const QSet<QString>& names);
 
     Records<ZeltoCategory> m_categoryArray;
     QHash<quint64, ZeltoCategory*> m_categoriesByID;

@@ -39,6 +39,7 @@ public:
 
     void addDocumentFile(const QString& storedName);
     void removeDocumentFile(const QString& storedName);
+    void setDocumentsFile(const QStringList& storedNames) { m_documentsFile = storedNames; }
 
     void _addToCategory(const ZeltoCategory& category);
     void _removeFromCategory(const ZeltoCategory& category);
@@ -60,6 +61,8 @@ public:
     void setPriority(float priority) { m_priority = priority; }
     const QStringList& tags() const { return m_tags; }
     void setTags(const QStringList& tags) { m_tags = tags; }
+    // Only ZeltoDocument calls this, with the tag's side.
+    void _appendTag(const QString& name) { m_tags.append(name); }
     quint64 ID() const { return m_ID; }
     void setID(quint64 identifier) { m_ID = identifier; }
     bool done() const { return m_done; }

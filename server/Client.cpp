@@ -11,6 +11,11 @@
 #include "User.h"
 #include "UserManager.h"
 
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 const QString kContentType = QStringLiteral("application/xml");
@@ -18,11 +23,28 @@ const QString kContentType = QStringLiteral("application/xml");
 } // namespace
 
 Client::Client(MessageConnection* connection, DocumentServer* server)
-    : QObject(server), m_connection(connection), m_documentServer(server)
+    : QObject(server), m_connection(connection), m_documentServer(server),
+      m_loginTimer(new QTimer(this))
 {
     connection->setParent(this);
     connect(connection, &MessageConnection::receivedRequest, this, &Client::onReceivedRequest);
     connect(connection, &MessageConnection::closed, this, &Client::onClosed);
+    // Until a login succeeds the peer is nobody: it gets a small budget.
+    const ConnectionBudget& budget = server->budget();
+    const TransportLimits& limits = server->transportLimits();
+    const bool mayBringSetup = server->accounts().isEmpty();
+    const qint64 frame = mayBringSetup
+                             ? std::max(budget.setupMaxBytes, budget.preLoginMaxFrameBytes)
+                             : budget.preLoginMaxFrameBytes;
+    const qint64 inflated = mayBringSetup
+                                ? std::max(budget.setupMaxBytes, budget.preLoginMaxInflatedBytes)
+                                : budget.preLoginMaxInflatedBytes;
+    connection->setInboundLimits(std::min(frame, limits.maxFrameBytes),
+                                 std::min(inflated, limits.maxInflatedBytes));
+    m_loginTimer->setSingleShot(true);
+    m_loginTimer->setInterval(std::chrono::seconds(budget.loginTimeoutSeconds));
+    connect(m_loginTimer, &QTimer::timeout, this, &Client::onLoginTimeout);
+    m_loginTimer->start();
 }
 
 Client::~Client()
@@ -33,6 +55,7 @@ Client::~Client()
 void Client::detach()
 {
     m_closing = true;
+    m_loginTimer->stop();
     m_heldRequests.clear();
     if (!m_connection)
         return;
@@ -68,6 +91,7 @@ void Client::closeConnection()
     if (!m_connection || m_closing)
         return;
     m_closing = true;
+    m_loginTimer->stop();
     m_heldRequests.clear();
     m_connection->close();
 }
@@ -100,11 +124,63 @@ void Client::onReceivedRequest(const ReceivedRequest& request)
 {
     if (m_closing)
         return;
-    if (m_loginPending) {
-        m_heldRequests.append(request);
+    if (m_waiting) {
+        hold(request);
         return;
     }
     handle(request);
+}
+
+void Client::hold(const ReceivedRequest& request)
+{
+    const ConnectionBudget& budget = m_documentServer->budget();
+    const bool loggedIn = isLoggedIn();
+    const int maxRequests = loggedIn ? budget.maxHeldRequests : budget.preLoginMaxHeldRequests;
+    const qint64 maxBytes = loggedIn ? budget.maxHeldBytes : budget.preLoginMaxHeldBytes;
+    const qint64 bytes = request.body.size();
+    if (m_heldRequests.size() >= maxRequests || m_heldBytes + bytes > maxBytes) {
+        closeForBudget(QStringLiteral("more than %1 requests or %2 bytes waiting")
+                           .arg(maxRequests)
+                           .arg(maxBytes));
+        return;
+    }
+    m_heldBytes += bytes;
+    m_heldRequests.append(request);
+}
+
+void Client::closeForBudget(const QString& reason, bool debugOnly)
+{
+    const QString who = m_user ? ServerLog::plain(m_user->email()) : QStringLiteral("no login");
+    const QString from = m_connection ? m_connection->peerAddress().toString() : QString();
+    const QString line =
+        QStringLiteral("Closing the connection from %1 (%2): %3\n").arg(from, who, reason);
+    if (debugOnly)
+        ServerLog::printDebugLog(line);
+    else
+        ServerLog::printLog(line);
+    closeConnection();
+}
+
+void Client::onLoginTimeout()
+{
+    if (m_user || m_closing)
+        return;
+    // While the server has no account a setup assistant may be open on this connection, as
+    // long as its user takes.
+    if (m_documentServer->accounts().isEmpty()) {
+        m_loginTimer->start();
+        return;
+    }
+    // Common and harmless (an assistant left open): a debug line.
+    closeForBudget(QStringLiteral("no login within %1 seconds")
+                       .arg(m_documentServer->budget().loginTimeoutSeconds),
+                   true);
+}
+
+void Client::resumeRequests()
+{
+    m_waiting = false;
+    handleHeldRequests();
 }
 
 void Client::handle(const ReceivedRequest& request)
@@ -114,17 +190,24 @@ void Client::handle(const ReceivedRequest& request)
 
 void Client::logIn(const ReceivedRequest& request, const QString& email, const QString& password)
 {
-    m_loginPending = true;
-    m_documentServer->loginVerifier().verify(email, password, this,
-                                             [this, request, email](std::shared_ptr<User> account) {
-                                                 finishLogin(request, email, std::move(account));
-                                             });
+    const QString address = m_connection ? m_connection->peerAddress().toString() : QString();
+    const bool queued = m_documentServer->loginVerifier().verify(
+        email, password, address, this, [this, request, email](std::shared_ptr<User> account) {
+            finishLogin(request, email, std::move(account));
+        });
+    if (!queued) {
+        // Not a wrong login: the peer may try again once the checks have drained.
+        closeForBudget(QStringLiteral("too many logins are waiting to be checked (the login of %1)")
+                           .arg(ServerLog::plain(email)));
+        return;
+    }
+    m_waiting = true;
 }
 
 void Client::finishLogin(const ReceivedRequest& request, const QString& email,
                          std::shared_ptr<User> account)
 {
-    m_loginPending = false;
+    m_waiting = false;
     if (m_closing)
         return;
     // The account may have gone or changed its e-mail while the password was checked.
@@ -138,6 +221,10 @@ void Client::finishLogin(const ReceivedRequest& request, const QString& email,
     }
 
     m_user = std::move(account);
+    m_loginTimer->stop();
+    const TransportLimits& limits = m_documentServer->transportLimits();
+    if (m_connection)
+        m_connection->setInboundLimits(limits.maxFrameBytes, limits.maxInflatedBytes);
     ServerLog::printLog(
         QStringLiteral("User %1 has logged in\n").arg(ServerLog::plain(m_user->name())));
     m_userID = QStringLiteral("%1_%2").arg(
@@ -150,13 +237,19 @@ void Client::finishLogin(const ReceivedRequest& request, const QString& email,
 void Client::handleHeldRequests()
 {
     // A held request may start another login, which holds the rest again.
-    while (!m_heldRequests.isEmpty() && !m_loginPending && !m_closing)
-        handle(m_heldRequests.takeFirst());
+    while (!m_heldRequests.isEmpty() && !m_waiting && !m_closing) {
+        const ReceivedRequest request = m_heldRequests.takeFirst();
+        m_heldBytes -= request.body.size();
+        handle(request);
+    }
+    if (m_heldRequests.isEmpty())
+        m_heldBytes = 0;
 }
 
 void Client::onClosed()
 {
     m_closing = true;
+    m_loginTimer->stop();
     m_heldRequests.clear();
     if (m_user)
         ServerLog::printLog(

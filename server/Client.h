@@ -12,6 +12,7 @@
 #include <memory>
 
 class DocumentServer;
+class QTimer;
 class User;
 
 // One accepted connection: it answers the connection's requests, remembers the account that
@@ -59,6 +60,12 @@ public:
     // wait and are handled in order after it.
     void logIn(const ReceivedRequest& request, const QString& email, const QString& password);
 
+    // Holds the requests that arrive until resumeRequests(), for work that finishes off the
+    // main thread (hashing an account's password): they are then handled in order. Held
+    // requests are bounded (ConnectionBudget): past the bound the connection is closed.
+    void holdRequests() { m_waiting = true; }
+    void resumeRequests();
+
 private:
     void onReceivedRequest(const ReceivedRequest& request);
     void onClosed();
@@ -66,6 +73,9 @@ private:
     void finishLogin(const ReceivedRequest& request, const QString& email,
                      std::shared_ptr<User> account);
     void handleHeldRequests();
+    void hold(const ReceivedRequest& request);
+    void onLoginTimeout();
+    void closeForBudget(const QString& reason, bool debugOnly = false);
 
     QPointer<MessageConnection> m_connection;
     DocumentServer* m_documentServer;
@@ -73,6 +83,8 @@ private:
     QList<quint64> m_lockedTasks;
     QString m_userID;
     bool m_closing = false;
-    bool m_loginPending = false;
+    bool m_waiting = false;
     QList<ReceivedRequest> m_heldRequests;
+    qint64 m_heldBytes = 0;
+    QTimer* m_loginTimer;
 };

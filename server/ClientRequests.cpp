@@ -1,6 +1,7 @@
 #include "ClientRequests.h"
 
 #include "AccountChanges.h"
+#include "AccountPasswordHashing.h"
 #include "Client.h"
 #include "DictionaryValues.h"
 #include "DocumentServer.h"
@@ -9,10 +10,13 @@
 #include "ProtocolMessages.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
+#include "StoredValueBounds.h"
 #include "User.h"
 #include "UserCommandExecutor.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
+
+using namespace DictionaryValues;
 
 namespace {
 
@@ -20,10 +24,14 @@ const QString kAction = QStringLiteral("action");
 const QString kVersion = QStringLiteral("version");
 const QString kEmail = QStringLiteral("email");
 
-// A body that is not a property-list dictionary reads as one without keys.
-QVariantMap bodyOf(const ReceivedRequest& request)
+// The requests whose body the server keeps (in the document, the accounts or the settings);
+// the others add nothing to what is stored, so only the depth of their body is bounded.
+bool storesItsBody(const QString& action)
 {
-    return PropertyListCoder::dictionnaryFromXMLData(request.body).value_or(QVariantMap());
+    return action == kZDProtocolUserCommand || action == kZDProtocolAddUserList ||
+           action == kZDProtocolUpdateUserList || action == kZDProtocolUpdateFtpSettings ||
+           action == kZDProtocolUpdateSMTPSettings ||
+           action == kZDProtocolUpdateServerConfigurationRequest;
 }
 
 } // namespace
@@ -38,6 +46,8 @@ void ClientRequests::handle(const ReceivedRequest& request)
         m_client.answerAndClose(request, makeErrorReply(kZDProtocolVersionError));
         return;
     }
+    if (!bodyWithinBounds(request))
+        return;
 
     using Handler = void (ClientRequests::*)(const ReceivedRequest&);
     struct Route
@@ -77,29 +87,51 @@ void ClientRequests::setupServer(const ReceivedRequest& request)
 
 void ClientRequests::updateServerConfiguration(const ReceivedRequest& request)
 {
-    if (!m_server.accounts().isEmpty()) {
+    if (!m_server.accounts().isEmpty() || m_server.isSetupInProgress()) {
         refuse(request, true);
         return;
     }
-    AccountChanges(m_server).firstSetup(bodyOf(request));
-    m_client.answer(request, makeErrorReply(kZDProtocolNoError));
+    // The passwords are hashed off the main thread; this connection's next requests wait.
+    m_server.setSetupInProgress(true);
+    m_client.holdRequests();
+    QVariantMap configuration = m_body;
+    const QVariantList accounts = toList(configuration.value(QStringLiteral("userList")));
+    DocumentServer* server = &m_server;
+    Client* client = &m_client;
+    // A connection that goes meanwhile drops the setup with it.
+    const auto dropped = std::make_shared<QMetaObject::Connection>(QObject::connect(
+        client, &QObject::destroyed, server, [server] { server->setSetupInProgress(false); }));
+    const auto finish = [server, client, request, configuration,
+                         dropped](const QVariantList& hashed) mutable {
+        QObject::disconnect(*dropped);
+        server->setSetupInProgress(false);
+        if (!server->accounts().isEmpty()) {
+            ClientRequests(*client, *server).refuse(request, true);
+        } else {
+            configuration.insert(QStringLiteral("userList"), hashed);
+            AccountChanges(*server).firstSetup(configuration);
+            client->answer(request, makeErrorReply(kZDProtocolNoError));
+        }
+        client->resumeRequests();
+    };
+    m_server.passwordHashing().hash(accounts, client, finish);
 }
 
 void ClientRequests::updateFtpSettings(const ReceivedRequest& request)
 {
     if (senderIsAdministrator(request, false))
-        m_server.clientUpdateFtpSettings(&m_client, bodyOf(request));
+        m_server.clientUpdateFtpSettings(&m_client, m_body);
 }
 
 void ClientRequests::updateSMTPSettings(const ReceivedRequest& request)
 {
     if (senderIsAdministrator(request, false))
-        m_server.clientUpdateSMTPSettings(&m_client, bodyOf(request));
+        m_server.clientUpdateSMTPSettings(&m_client, m_body);
 }
 
 void ClientRequests::connection(const ReceivedRequest& request)
 {
-    const QVariantMap body = bodyOf(request);
+    const QVariantMap body = m_body;
     m_client.logIn(request, DictionaryValues::readString(body, kEmail),
                    DictionaryValues::readString(body, QStringLiteral("password")));
 }
@@ -140,8 +172,30 @@ void ClientRequests::requestUserList(const ReceivedRequest& request)
 
 void ClientRequests::addUserList(const ReceivedRequest& request)
 {
-    if (senderIsAdministrator(request, false))
-        AccountChanges(m_server).addAccount(bodyOf(request));
+    if (!senderIsAdministrator(request, false))
+        return;
+    changeAccountOnceHashed([](AccountChanges& changes, const QVariantMap& info,
+                               const QString&) { changes.addAccount(info); },
+                            QString());
+}
+
+void ClientRequests::changeAccountOnceHashed(const AccountChange& change, const QString& email)
+{
+    // The password is hashed off the main thread; the connection's next requests wait, so
+    // the administrator's changes keep their order.
+    m_client.holdRequests();
+    DocumentServer* server = &m_server;
+    Client* client = &m_client;
+    m_server.passwordHashing().hash({m_body}, client,
+                                    [server, client, change, email](const QVariantList& hashed) {
+                                        // The rights are read again: another administrator may have
+                                        // changed them meanwhile.
+                                        if (client->isLoggedIn() && client->isAdministrator()) {
+                                            AccountChanges changes(*server);
+                                            change(changes, hashed.value(0).toMap(), email);
+                                        }
+                                        client->resumeRequests();
+                                    });
 }
 
 void ClientRequests::deleteUserList(const ReceivedRequest& request)
@@ -152,8 +206,11 @@ void ClientRequests::deleteUserList(const ReceivedRequest& request)
 
 void ClientRequests::updateUserList(const ReceivedRequest& request)
 {
-    if (senderIsAdministrator(request, false))
-        AccountChanges(m_server).updateAccount(request.property(kEmail), bodyOf(request));
+    if (!senderIsAdministrator(request, false))
+        return;
+    changeAccountOnceHashed([](AccountChanges& changes, const QVariantMap& info,
+                               const QString& oldEmail) { changes.updateAccount(oldEmail, info); },
+                            request.property(kEmail));
 }
 
 void ClientRequests::userCommand(const ReceivedRequest& request)
@@ -162,7 +219,7 @@ void ClientRequests::userCommand(const ReceivedRequest& request)
         refuse(request, false);
         return;
     }
-    m_server.commands().clientSentCommand(&m_client, bodyOf(request));
+    m_server.commands().clientSentCommand(&m_client, m_body);
 }
 
 bool ClientRequests::senderIsAdministrator(const ReceivedRequest& request, bool answered)
@@ -178,6 +235,30 @@ void ClientRequests::refuse(const ReceivedRequest& request, bool answered)
     debugLogRefusal(request);
     if (answered)
         m_client.answer(request, makeErrorReply(kZDProtocolWrongPrivilege));
+}
+
+bool ClientRequests::bodyWithinBounds(const ReceivedRequest& request)
+{
+    const StoredValueBounds::Body decoded = StoredValueBounds::decode(request.body);
+    m_body = decoded.dictionary.value_or(QVariantMap());
+    QString breach;
+    if (decoded.tooDeep) {
+        breach =
+            QStringLiteral("its body nests deeper than %1").arg(StoredValueBounds::kMaxBodyDepth);
+    } else if (decoded.dictionary && storesItsBody(request.property(kAction)) &&
+               !m_server.admitsGrowth(
+                   StoredValueBounds::growthBound(request.body.size(), QVariant(m_body)))) {
+        breach = QStringLiteral("the server's data could grow past its bound");
+    } else {
+        return true;
+    }
+    const QString who = m_client.user() ? ServerLog::plain(m_client.user()->email())
+                                        : QStringLiteral("a connection without login");
+    ServerLog::printDebugLog(QStringLiteral("Refused %1 from %2: %3\n")
+                                 .arg(ServerLog::plain(request.property(kAction)), who, breach));
+    if (request.wantsReply)
+        m_client.answer(request, makeErrorReply(kZDProtocolWrongPrivilege));
+    return false;
 }
 
 void ClientRequests::debugLogRefusal(const ReceivedRequest& request)

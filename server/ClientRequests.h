@@ -4,6 +4,9 @@
 
 #include <QVariantMap>
 
+#include <functional>
+
+class AccountChanges;
 class Client;
 class DocumentServer;
 
@@ -34,12 +37,23 @@ private:
     void updateUserList(const ReceivedRequest& request);
     void userCommand(const ReceivedRequest& request);
 
+    using AccountChange = std::function<void(AccountChanges& changes, const QVariantMap& info,
+                                             const QString& oldEmail)>;
+    // Runs the change with the body's password hashed, once the hashing (off the main thread)
+    // is done, while the connection holds its next requests.
+    void changeAccountOnceHashed(const AccountChange& change, const QString& oldEmail);
+
     // False, with the refusal answered when the request wants an answer, unless the sender
     // is an administrator.
     bool senderIsAdministrator(const ReceivedRequest& request, bool answered);
     void refuse(const ReceivedRequest& request, bool answered);
+    // False, with the request refused, when its body breaks StoredValueBounds.
+    bool bodyWithinBounds(const ReceivedRequest& request);
+    // The body as the bounds decoded it.
+    QVariantMap body() const { return m_body; }
     void debugLogRefusal(const ReceivedRequest& request);
 
     Client& m_client;
     DocumentServer& m_server;
+    QVariantMap m_body;
 };

@@ -1,6 +1,7 @@
 #include "DocumentServer.h"
 
 #include "AccountChanges.h"
+#include "AccountPasswordHashing.h"
 #include "AuthenticationChallenge.h"
 #include "BonjourServiceAdvertisement.h"
 #include "Client.h"
@@ -18,6 +19,7 @@
 #include "ServerSettings.h"
 #include "SmtpMailSender.h"
 #include "StoredFileCleaner.h"
+#include "StoredValueBounds.h"
 #include "User.h"
 #include "UserCommandExecutor.h"
 #include "UserManager.h"
@@ -52,6 +54,7 @@ DocumentServerSetup DocumentServerSetup::standard()
     };
     setup.remoteFileOptions = RemoteFileOptions::fromSettings();
     setup.transportLimits = TransportLimits::fromSettings(QSettings());
+    setup.budget = ConnectionBudget::fromSettings(QSettings());
     return setup;
 }
 
@@ -72,6 +75,11 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
         m_listener->setServiceType(
             kServiceType, QStringLiteral("ZeltoServer on %1").arg(QSysInfo::machineHostName()),
             m_setup.makeAdvertisement());
+    // Below the descriptor limit, with room for the server's own files and threads: a peer
+    // that holds idle connections can fill the cap, not the process.
+    m_connectionCap = ConnectionBudget::connectionCap(m_setup.budget.maxConnections,
+                                                      ConnectionBudget::descriptorLimit());
+    m_listener->setMaxConnections(m_connectionCap);
     // A port that is taken is not reported here: the log still says the server listens.
     m_listener->open(quint16(port & 0xffff), m_setup.listenAddress);
     ServerLog::printLog(QStringLiteral("Server is listening on port %1...\n").arg(port));
@@ -79,8 +87,11 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
     m_remoteFileManager = std::make_unique<RemoteFileManager>(m_setup.remoteFileOptions);
     m_remoteFileManager->setDelegate(this);
     applyStorageSettings(m_setup.settings->ftpInfo());
-    m_loginVerifier =
-        std::make_unique<LoginVerifier>(*m_setup.accounts, m_setup.maxConcurrentLoginChecks);
+    m_loginVerifier = std::make_unique<LoginVerifier>(
+        *m_setup.accounts, LoginVerifier::Limits{m_setup.maxConcurrentLoginChecks,
+                                                 m_setup.budget.maxPendingLoginChecks,
+                                                 m_setup.budget.maxPendingLoginChecksPerAddress});
+    m_passwordHashing = std::make_unique<AccountPasswordHashing>(*m_setup.accounts);
     m_outbox = std::make_unique<CommandOutbox>([this] { return save(); });
     m_storedFileCleaner =
         std::make_unique<StoredFileCleaner>(*m_remoteFileManager, *m_setup.uploader);
@@ -113,6 +124,7 @@ DocumentServer::~DocumentServer()
     m_storedFileCleaner.reset();
     m_remoteFileManager.reset();
     m_loginVerifier.reset();
+    m_passwordHashing.reset();
 }
 
 void DocumentServer::loadOrCreateDocument()
@@ -128,6 +140,42 @@ void DocumentServer::loadOrCreateDocument()
     for (const std::shared_ptr<User>& account : m_setup.accounts->allUsers())
         m_document->addUser(AccountChanges::newMember(account->toDictionnaryWithPassword(false)));
     save();
+}
+
+int DocumentServer::liveConnections() const
+{
+    return m_listener ? m_listener->liveConnections() : 0;
+}
+
+qint64 DocumentServer::measureStoredBytes()
+{
+    qint64 bytes = 0;
+    if (const std::optional<PropertyListFragment>& document = documentFragment(0))
+        bytes += document->xml.size();
+    if (const std::optional<QByteArray> accounts = PropertyListCoder::serializeValueToXMLData(
+            m_setup.accounts->allUsersAsDictionnary(true)))
+        bytes += accounts->size();
+    for (const QVariantMap& settings :
+         {m_setup.settings->ftpInfo(), m_setup.settings->smtpInfo()}) {
+        if (const std::optional<QByteArray> coded = PropertyListCoder::serializeToXMLData(settings))
+            bytes += coded->size();
+    }
+    m_measuredStoredBytes = bytes;
+    m_growthSinceMeasure = 0;
+    return bytes;
+}
+
+bool DocumentServer::admitsGrowth(qint64 growth)
+{
+    const qint64 limit = m_setup.maxStoredBytes;
+    if (m_measuredStoredBytes < 0 ||
+        !StoredValueBounds::admits(m_measuredStoredBytes + m_growthSinceMeasure, growth, limit)) {
+        // The estimate only grows: measured afresh, deletions and replaced values count.
+        if (!StoredValueBounds::admits(measureStoredBytes(), growth, limit))
+            return false;
+    }
+    m_growthSinceMeasure += growth;
+    return true;
 }
 
 bool DocumentServer::isListening() const
@@ -183,6 +231,7 @@ void DocumentServer::resetServer()
     allTasksChanged();
     documentChanged();
     save();
+    m_measuredStoredBytes = -1;
     ServerLog::printLog(QStringLiteral("done!\n"));
 }
 

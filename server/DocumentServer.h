@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionBudget.h"
 #include "Credential.h"
 #include "DocumentCoder.h"
 #include "DocumentFile.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class AccountPasswordHashing;
 class Client;
 class CommandOutbox;
 class DocumentUploader;
@@ -47,6 +49,9 @@ struct DocumentServerSetup
     RemoteFileOptions remoteFileOptions;
     TransportLimits transportLimits;
     int maxConcurrentLoginChecks = 0; // 0: LoginVerifier's default
+    ConnectionBudget budget;
+    // What the stored data may grow to (StoredValueBounds); tests take less.
+    qint64 maxStoredBytes = 128ll * 1024 * 1024;
     // None: the server's own NotificationMailer, which mails through the relay of "smtpInfo".
     MailNotifier* mail = nullptr;
     // Where the server's own mailer reports a failed mail (from worker threads); none: the
@@ -84,6 +89,20 @@ public:
     ServerSettings& settings() { return *m_setup.settings; }
     DocumentUploader& uploader() { return *m_setup.uploader; }
     LoginVerifier& loginVerifier() { return *m_loginVerifier; }
+    AccountPasswordHashing& passwordHashing() { return *m_passwordHashing; }
+    const ConnectionBudget& budget() const { return m_setup.budget; }
+    // The connections accepted and not yet gone, and the most there may be.
+    int liveConnections() const;
+    int connectionCap() const { return m_connectionCap; }
+
+    // Whether a body that can add `growth` bytes may be taken (StoredValueBounds); an admitted
+    // body counts towards the stored data until it is measured again.
+    bool admitsGrowth(qint64 growth);
+    // The stored data as the readers will see it: document, accounts, settings.
+    qint64 measureStoredBytes();
+    // A first setup is being hashed: a second one is refused meanwhile.
+    bool isSetupInProgress() const { return m_setupInProgress; }
+    void setSetupInProgress(bool inProgress) { m_setupInProgress = inProgress; }
     UserCommandExecutor& commands() { return *m_commands; }
     RemoteFileManager& remoteFileManager() { return *m_remoteFileManager; }
     const std::vector<Client*>& clients() const { return m_clients; }
@@ -160,6 +179,12 @@ private:
     std::optional<PropertyListFragment> m_documentFragments[2];
     std::unique_ptr<RemoteFileManager> m_remoteFileManager;
     std::unique_ptr<LoginVerifier> m_loginVerifier;
+    std::unique_ptr<AccountPasswordHashing> m_passwordHashing;
+    int m_connectionCap = 0;
+    bool m_setupInProgress = false;
+    // The stored data when last measured, and what admitted bodies may have added since.
+    qint64 m_measuredStoredBytes = -1;
+    qint64 m_growthSinceMeasure = 0;
     std::unique_ptr<CommandOutbox> m_outbox;
     std::unique_ptr<StoredFileCleaner> m_storedFileCleaner;
     std::unique_ptr<NotificationMailer> m_mailer;

@@ -5,6 +5,9 @@
 #include "TaskUpdateMerge.h"
 #include "User.h"
 
+#include <QPair>
+#include <QSet>
+
 namespace {
 
 bool wants(const User& account, const QString& setting)
@@ -18,6 +21,36 @@ bool isSender(const User& account, const User& sender)
     return account.email() == sender.email();
 }
 
+// Each member once, in the order of its first appearance: a list that repeats a member must
+// not mail it once per repetition.
+QList<quint64> distinct(const QList<quint64>& members)
+{
+    QList<quint64> once;
+    QSet<quint64> seen;
+    for (const quint64 member : members) {
+        if (!seen.contains(member)) {
+            seen.insert(member);
+            once.append(member);
+        }
+    }
+    return once;
+}
+
+// At most one mail of a kind per address and event, whatever the lists held.
+QList<MailRecipient> withoutRepeats(const QList<MailRecipient>& mails)
+{
+    QList<MailRecipient> once;
+    QSet<QPair<int, QString>> seen;
+    for (const MailRecipient& mail : mails) {
+        const QPair<int, QString> key(int(mail.kind), mail.email);
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            once.append(mail);
+        }
+    }
+    return once;
+}
+
 } // namespace
 
 namespace MailRecipients {
@@ -25,12 +58,12 @@ namespace MailRecipients {
 QList<MailRecipient> forAddedTask(const QList<quint64>& members, const AccountOf& accountOf)
 {
     QList<MailRecipient> mails;
-    for (const quint64 member : members) {
+    for (const quint64 member : distinct(members)) {
         const User* account = accountOf(member);
         if (account && wants(*account, kUserSettingsAssignNotification))
             mails.append({MailKind::Assigned, account->email()});
     }
-    return mails;
+    return withoutRepeats(mails);
 }
 
 QList<MailRecipient> forUpdatedTask(const QList<quint64>& members, const TaskUpdateOutcome& outcome,
@@ -39,13 +72,13 @@ QList<MailRecipient> forUpdatedTask(const QList<quint64>& members, const TaskUpd
 {
     QList<MailRecipient> mails;
     bool administratorTold = false;
-    for (const quint64 member : members) {
+    const QSet<quint64> added(outcome.addedMembers.begin(), outcome.addedMembers.end());
+    for (const quint64 member : distinct(members)) {
         const User* account = accountOf(member);
         if (!account || isSender(*account, sender))
             continue;
         // First match wins: a setting that is off lets the next rule try.
-        if (outcome.addedMembers.contains(member) &&
-            wants(*account, kUserSettingsAssignNotification)) {
+        if (added.contains(member) && wants(*account, kUserSettingsAssignNotification)) {
             mails.append({MailKind::Assigned, account->email()});
         } else if (outcome.completedNow && wants(*account, kUserSettingsCompletedNotification)) {
             mails.append({MailKind::Completed, account->email()});
@@ -56,7 +89,7 @@ QList<MailRecipient> forUpdatedTask(const QList<quint64>& members, const TaskUpd
             mails.append({MailKind::Edited, account->email()});
         }
     }
-    for (const quint64 member : outcome.removedMembers) {
+    for (const quint64 member : distinct(outcome.removedMembers)) {
         const User* account = accountOf(member);
         if (account && !isSender(*account, sender) &&
             wants(*account, kUserSettingsUnassignNotification))
@@ -66,20 +99,20 @@ QList<MailRecipient> forUpdatedTask(const QList<quint64>& members, const TaskUpd
         for (const User* administrator : administrators)
             mails.append({MailKind::Completed, administrator->email()});
     }
-    return mails;
+    return withoutRepeats(mails);
 }
 
 QList<MailRecipient> forComment(const QList<quint64>& members, const User& sender,
                                 const AccountOf& accountOf)
 {
     QList<MailRecipient> mails;
-    for (const quint64 member : members) {
+    for (const quint64 member : distinct(members)) {
         const User* account = accountOf(member);
         if (account && !isSender(*account, sender) &&
             wants(*account, kUserSettingsCommentNotification))
             mails.append({MailKind::Comment, account->email()});
     }
-    return mails;
+    return withoutRepeats(mails);
 }
 
 } // namespace MailRecipients

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -31,7 +32,8 @@ SmtpMailSender::SmtpMailSender(FailureLog failureLog)
 
 SmtpMailSender::SmtpMailSender(FailureLog failureLog, Limits limits)
     : m_failureLog(failureLog ? std::move(failureLog) : FailureLog(&SystemLog::write)),
-      m_limits(limits), m_stopping(std::make_shared<std::atomic<bool>>(false))
+      m_limits(limits), m_stopping(std::make_shared<std::atomic<bool>>(false)),
+      m_queued(std::make_shared<std::atomic<int>>(0))
 {
     initialiseCurl();
     m_pool.setMaxThreadCount(std::max(1, m_limits.workers));
@@ -46,10 +48,25 @@ SmtpMailSender::~SmtpMailSender()
 
 void SmtpMailSender::send(const SmtpSettings& relay, const SmtpMessage& message)
 {
-    m_pool.start([relay, message, limits = m_limits, stopping = m_stopping, log = m_failureLog] {
+    if (m_queued->load() >= m_limits.maxQueued) {
+        ++m_dropped;
+        if (m_droppedInSpell++ == 0)
+            ServerLog::printLog(
+                QStringLiteral("The mail queue is full (%1 mails); dropping mail until it drains\n")
+                    .arg(m_limits.maxQueued));
+        return;
+    }
+    if (m_droppedInSpell > 0) {
+        ServerLog::printLog(QStringLiteral("Dropped %1 mails while the mail queue was full\n")
+                                .arg(std::exchange(m_droppedInSpell, 0)));
+    }
+    m_queued->fetch_add(1);
+    m_pool.start([relay, message, limits = m_limits, stopping = m_stopping, queued = m_queued,
+                  log = m_failureLog] {
         const std::optional<QString> error = deliver(relay, message, limits, *stopping);
         if (error && !stopping->load())
             log(QStringLiteral("Couldn't not send mail: %1").arg(ServerLog::plain(*error)));
+        queued->fetch_sub(1);
     });
 }
 
@@ -85,6 +102,9 @@ std::optional<QString> SmtpMailSender::deliver(const SmtpSettings& relay,
     curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients.get());
     if (relay.useTLS)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+    const QByteArray caBundle = limits.caBundlePath.toLocal8Bit();
+    if (!caBundle.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caBundle.constData());
     const QByteArray username = relay.username.toUtf8();
     const QByteArray password = relay.password.toUtf8();
     if (relay.useAuth) {

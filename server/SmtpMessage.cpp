@@ -36,6 +36,62 @@ QByteArray crlfLines(const QString& text)
     return bytes;
 }
 
+// RFC 5322: a line holds at most 998 octets before its CR LF.
+constexpr qsizetype kLongestLine = 998;
+// Quoted-printable lines stay within 76 characters, the soft break's "=" included.
+constexpr qsizetype kLongestEncodedLine = 76;
+
+bool hasOverlongLine(const QByteArray& crlfText)
+{
+    qsizetype start = 0;
+    while (start <= crlfText.size()) {
+        qsizetype end = crlfText.indexOf("\r\n", start);
+        if (end < 0)
+            end = crlfText.size();
+        if (end - start > kLongestLine)
+            return true;
+        start = end + 2;
+    }
+    return false;
+}
+
+// RFC 2045 quoted-printable of CR LF text: the hard line ends stay, long lines get soft breaks,
+// so the reader gets every line back whole.
+QByteArray quotedPrintable(const QByteArray& crlfText)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    QByteArray encoded;
+    encoded.reserve(crlfText.size() * 3 / 2);
+    qsizetype lineLength = 0;
+    const auto put = [&](const QByteArray& piece) {
+        if (lineLength + piece.size() > kLongestEncodedLine - 1) {
+            encoded += "=\r\n";
+            lineLength = 0;
+        }
+        encoded += piece;
+        lineLength += piece.size();
+    };
+    for (qsizetype i = 0; i < crlfText.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(crlfText[i]);
+        if (c == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n') {
+            encoded += "\r\n";
+            lineLength = 0;
+            ++i;
+            continue;
+        }
+        const bool lineEndsHere = i + 1 == crlfText.size() || crlfText[i + 1] == '\r';
+        const bool literal =
+            (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !lineEndsHere);
+        if (literal)
+            put(QByteArray(1, char(c)));
+        else {
+            const char escaped[] = {'=', kHex[c >> 4], kHex[c & 0xf]};
+            put(QByteArray(escaped, 3));
+        }
+    }
+    return encoded;
+}
+
 } // namespace
 
 bool SmtpMessage::isSafeAddress(const QString& address)
@@ -83,9 +139,13 @@ QByteArray SmtpMessage::compose(const QDateTime& date) const
     message += "Subject: " + encodedSubject(subject) + "\r\n";
     message += "MIME-Version: 1.0\r\n";
     message += "Content-Type: text/plain; charset=UTF-8\r\n";
-    message += "Content-Transfer-Encoding: 8bit\r\n";
+    QByteArray text = crlfLines(body);
+    // A line over the limit would be cut or refused by a relay: such a body goes encoded.
+    const bool encode = hasOverlongLine(text);
+    message += encode ? "Content-Transfer-Encoding: quoted-printable\r\n"
+                      : "Content-Transfer-Encoding: 8bit\r\n";
     message += "\r\n";
-    message += crlfLines(body);
+    message += encode ? quotedPrintable(text) : text;
     if (!message.endsWith("\r\n"))
         message += "\r\n";
     return message;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // One plain-text mail as it goes over the wire: the header lines and a single text/plain part
-// in UTF-8 with 8bit transfer encoding, every line ended by CR LF. Pure.
+// in UTF-8 with 8bit transfer encoding, every line ended by CR LF; a body with a line longer
+// than the 998 octets a mail line may hold goes quoted-printable instead. Pure.
 struct SmtpMessage
 {
     QString from;

@@ -3,17 +3,21 @@
 #include "DocumentUploader.h"
 #include "RemoteFileManager.h"
 #include "ServerLog.h"
+#include "StoragePath.h"
 #include "ZeltoDocument.h"
+
+#include <QSet>
 
 namespace {
 
-bool anyTaskLists(const ZeltoDocument& document, const QString& name)
+QSet<QString> namesListedIgnoringCase(const ZeltoDocument& document)
 {
+    QSet<QString> names;
     for (const std::unique_ptr<ZeltoTask>& task : document.tasks()) {
-        if (task->documentsFile().contains(name))
-            return true;
+        for (const QString& name : task->documentsFile())
+            names.insert(name.toCaseFolded());
     }
-    return false;
+    return names;
 }
 
 } // namespace
@@ -24,8 +28,25 @@ StoredFileCleaner::StoredFileCleaner(RemoteFileManager& manager, const DocumentU
 
 void StoredFileCleaner::deleteDropped(const QStringList& names, const ZeltoDocument& document)
 {
+    QStringList candidates;
+    QSet<QString> seen;
     for (const QString& name : names) {
-        if (anyTaskLists(document, name))
+        if (seen.contains(name))
+            continue;
+        seen.insert(name);
+        if (!StoragePath::isUploadName(name)) {
+            ServerLog::printDebugLog(
+                QStringLiteral("Not deleting %1: not the name of an uploaded document\n")
+                    .arg(ServerLog::plain(name)));
+            continue;
+        }
+        candidates.append(name);
+    }
+    if (candidates.isEmpty())
+        return;
+    const QSet<QString> listed = namesListedIgnoringCase(document);
+    for (const QString& name : candidates) {
+        if (listed.contains(name.toCaseFolded()))
             continue;
         const QUrl url = m_uploader.urlForRemoteDocument(name);
         if (url.isEmpty()) {

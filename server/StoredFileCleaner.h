@@ -14,8 +14,11 @@ class StoredFileCleaner
 public:
     StoredFileCleaner(RemoteFileManager& manager, const DocumentUploader& uploader);
 
-    // A name that another task still lists stays, as does one that is not a stored name
-    // (a single path component): a peer cannot aim a deletion elsewhere.
+    // Only names of the upload form (an upper-case UUID, "_", a name: see
+    // StoragePath::isUploadName) that the task listed before the update are deleted, and
+    // only when no task lists them any more (compared ignoring case, for storage that does):
+    // a member cannot aim a deletion at another file, folder or collection. Linear in the
+    // names and the document's document lists.
     void deleteDropped(const QStringList& names, const ZeltoDocument& document);
 
 private:

@@ -188,10 +188,17 @@ void UserCommandExecutor::startTaskEditing(Client* sender, const QVariant& objec
     if (!isNumber(object))
         return;
     const quint64 taskID = toUInt64(object);
-    if (ZeltoTask* task = m_server.document().taskForID(taskID))
+    // A lock counts only for a task that exists and that the sender may edit (the rights
+    // checked that): a lock taken ahead on an identifier not yet given would let its holder
+    // change the task another member creates under it. The start is relayed all the same.
+    if (ZeltoTask* task = m_server.document().taskForID(taskID)) {
         task->attributes().insert(kZeltoTaskEditedAttribute, true);
-    m_server.taskChanged(taskID);
-    sender->lockedTasks().append(taskID);
+        m_server.taskChanged(taskID);
+        // Once: the end of the edit removes every occurrence anyway, and a disconnect must
+        // not release one lock a million times.
+        if (!sender->lockedTasks().contains(taskID))
+            sender->lockedTasks().append(taskID);
+    }
     sendToOthers(sender, kZDZeltoProtocol_StartTaskEditing, signedBy(sender, {{kTaskID, taskID}}));
 }
 

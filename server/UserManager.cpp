@@ -3,6 +3,7 @@
 #include "AccountsLogging.h"
 #include "DataFile.h"
 #include "PropertyListCoder.h"
+#include "ServerLog.h"
 #include "UserManager_CoreData.h"
 
 #include <QDateTime>
@@ -92,7 +93,7 @@ void UserManager::addUser(const QVariantMap& info)
         QMutexLocker lock(&m_mutex);
         appendLocked(std::move(user));
     }
-    qCDebug(lcAccounts).noquote() << QStringLiteral("Added new user : %1").arg(name);
+    ServerLog::printDebugLog(QStringLiteral("Added new user : %1\n").arg(ServerLog::plain(name)));
     save();
 }
 
@@ -106,7 +107,7 @@ void UserManager::deleteUser(const QString& email)
         if (removed == 0)
             return;
     }
-    qCDebug(lcAccounts).noquote() << QStringLiteral("Deleted user : %1").arg(email);
+    ServerLog::printDebugLog(QStringLiteral("Deleted user : %1\n").arg(ServerLog::plain(email)));
     save();
 }
 
@@ -128,7 +129,7 @@ void UserManager::updateUser(const QString& oldEmail, const QVariantMap& info)
         }
         m_usersByEmail.insert(user->email(), user);
     }
-    qCDebug(lcAccounts).noquote() << QStringLiteral("Updated user : %1").arg(oldEmail);
+    ServerLog::printDebugLog(QStringLiteral("Updated user : %1\n").arg(ServerLog::plain(oldEmail)));
     save();
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 
 // The server's accounts, kept in "users.xml": an XML property list whose top level is an array
 // of account dictionaries (User's form, with the password in hashed form). The store owns the
@@ -53,6 +54,13 @@ public:
     // The account when the password matches, else null. Takes tens of milliseconds by design;
     // safe from any thread.
     std::shared_ptr<User> acceptLogin(const QString& email, const QString& password) const;
+
+    // A new hash of the password at the store's cost, or none (out of memory). Reentrant: for
+    // hashing a new account's password off the main thread before it is stored.
+    std::optional<QString> hashPassword(const QString& password) const
+    {
+        return m_hasher.hash(password);
+    }
 
     std::shared_ptr<User> userForEmail(const QString& email) const;
     QList<std::shared_ptr<User>> allUsers() const;

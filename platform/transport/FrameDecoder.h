@@ -26,6 +26,13 @@ public:
     // Ready fills *frame (body inflated); Failed leaves the reason in error().
     Result next(Frame* frame);
 
+    // Bounds for the frames still to come (a server lowers them until a peer has logged in).
+    void setInboundLimits(qint64 maxFrameBytes, qint64 maxInflatedBytes)
+    {
+        m_limits.maxFrameBytes = maxFrameBytes;
+        m_limits.maxInflatedBytes = maxInflatedBytes;
+    }
+
     const QString& error() const { return m_error; }
     qsizetype bufferedBytes() const { return m_buffer.size() - m_offset; }
 

@@ -53,6 +53,13 @@ public:
     // messages in one go (the server's commands) lets them all leave before its next long job.
     void flushOutput();
 
+    // Bounds the frames and inflated bodies received from now on (the limits given at creation
+    // hold until then); breaking one closes the connection like any fault of the peer.
+    void setInboundLimits(qint64 maxFrameBytes, qint64 maxInflatedBytes)
+    {
+        m_decoder.setInboundLimits(maxFrameBytes, maxInflatedBytes);
+    }
+
     // Answers a received request that wants a reply, once. False when there is no such
     // request waiting or the connection is not open.
     bool respond(quint32 requestNumber, const QByteArray& body, const QString& contentType,

@@ -10,6 +10,7 @@
 
 class MessageConnection;
 class QTcpServer;
+class QTimer;
 
 // Accepts framed connections on a TCP port and, while open, advertises itself.
 // Main thread only.
@@ -34,6 +35,11 @@ public:
     bool isOpen() const;
     quint16 port() const;
 
+    // At most this many accepted connections live at once (0: no cap); the next ones wait in
+    // the system's backlog until one goes.
+    void setMaxConnections(int maxConnections);
+    int liveConnections() const { return m_liveConnections; }
+
 signals:
     // The connection is open and a child of the listener; a receiver that keeps it longer
     // than the listener reparents it.
@@ -42,10 +48,18 @@ signals:
 
 private:
     void onNewConnection();
+    void onAcceptError();
+    void onConnectionGone();
+    // Accepts again unless the cap or a waiting retry holds it back.
+    void resumeIfRoom();
 
     TransportLimits m_limits;
     QTcpServer* m_server;
     QString m_serviceType;
     QString m_serviceName;
     std::unique_ptr<ServiceAdvertisement> m_advertisement;
+    int m_maxConnections = 0;
+    int m_liveConnections = 0;
+    QTimer* m_acceptRetry;
+    int m_acceptRetryMs = 0;
 };

@@ -17,4 +17,8 @@ struct TransportLimits
     // Keys "transportMaxFrameBytes", "transportMaxInflatedBytes",
     // "transportMaxQueuedOutputBytes", "transportCloseLingerMs".
     static TransportLimits fromSettings(const QSettings& settings);
+
+    // The setting as a positive number of at most 31 bits, or the fallback when it is missing
+    // or not such a number.
+    static qint64 positiveSetting(const QSettings& settings, const char* key, qint64 fallback);
 };

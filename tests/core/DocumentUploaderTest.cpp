@@ -139,6 +139,36 @@ TEST(DocumentUploader, StoredNamesThatWouldLeaveTheFolderAreRefused)
     EXPECT_TRUE(StoragePath::isValidStoredName(QStringLiteral("3_..hidden")));
 }
 
+TEST(StoragePath, UploadNamesAreAnUpperCaseUuidAndAName)
+{
+    const QString uuid = QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E");
+    const struct
+    {
+        QString name;
+        bool upload;
+    } cases[] = {
+        {uuid + QStringLiteral("_report.pdf"), true},
+        {uuid + QStringLiteral("_folder.zip"), true},
+        {uuid + QStringLiteral("__"), true},
+        {uuid + QStringLiteral("_"), false},
+        {uuid, false},
+        {uuid.toLower() + QStringLiteral("_report.pdf"), false},
+        {uuid.left(35) + QStringLiteral("_report.pdf"), false},
+        {QStringLiteral("{") + uuid + QStringLiteral("}_report.pdf"), false},
+        {QString(uuid).replace(8, 1, QLatin1Char('_')) + QStringLiteral("_x"), false},
+        {uuid + QStringLiteral("_a/b"), false},
+        {uuid + QStringLiteral("_.."), true},
+        {uuid + QStringLiteral("-report.pdf"), false},
+        {QStringLiteral("1_a.txt"), false},
+        {QStringLiteral("report.pdf"), false},
+        {QString(), false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name.toStdString());
+        EXPECT_EQ(StoragePath::isUploadName(entry.name), entry.upload);
+    }
+}
+
 TEST(DocumentUploader, TestServerHandsTheFolderAndLoginToTheTester)
 {
     DocumentUploader uploader(kHosted);

@@ -416,3 +416,60 @@ TEST_F(Document, ReadingTranslatesCategoryTitlesOnly)
     EXPECT_EQ(back, form);
     QCoreApplication::removeTranslator(&french);
 }
+
+namespace {
+
+// Two tasks sharing tags, one name repeated, one without a tag record, read from a form as a
+// damaged file would hold them.
+std::unique_ptr<ZeltoDocument> taggedDocument()
+{
+    const auto task = [](quint64 id, const QStringList& tags) {
+        return QVariantMap{{QStringLiteral("ID"), id}, {QStringLiteral("tags"), tags}};
+    };
+    const auto tag = [](const QString& name, const QList<quint64>& tasks) {
+        QVariantList identifiers;
+        for (const quint64 id : tasks)
+            identifiers.append(id);
+        return QVariantMap{{QStringLiteral("name"), name}, {QStringLiteral("tasks"), identifiers}};
+    };
+    return ZeltoDocument::initFromDictionnary(
+        {{QStringLiteral("categories"),
+          QVariantList{QVariantMap{{QStringLiteral("ID"), quint64(9)},
+                                   {QStringLiteral("title"), QStringLiteral("None")}}}},
+         {QStringLiteral("uncategorizedTasksID"), quint64(9)},
+         {QStringLiteral("tasks"),
+          QVariantList{task(1, {"a", "b", "a", "c", "ghost"}), task(2, {"b", "d"})}},
+         {QStringLiteral("tags"), QVariantList{tag("a", {1, 1}), tag("b", {1, 2}), tag("c", {1}),
+                                               tag("d", {2}), tag("stray", {})}}});
+}
+
+} // namespace
+
+TEST(TagsOfManyNames, UntaggingAtOnceEqualsUntaggingOneByOne)
+{
+    const QList<QStringList> cases{{"a", "b", "ghost", "zzz"}, {"a", "a"}, {"c"}, {}, {"stray"},
+                                   {"a", "b", "c", "d"}};
+    for (const QStringList& names : cases) {
+        SCOPED_TRACE(names.join(',').toStdString());
+        const std::unique_ptr<ZeltoDocument> batch = taggedDocument();
+        const std::unique_ptr<ZeltoDocument> single = taggedDocument();
+        batch->untagTaskForTags(batch->taskForID(1), names);
+        for (const QString& name : names)
+            single->untagTaskForTag(single->taskForID(1), name);
+        EXPECT_EQ(batch->toDictionnary(), single->toDictionnary());
+        for (const QString& name : QStringList{"a", "b", "c", "d", "stray"})
+            EXPECT_EQ(batch->tagByName(name) != nullptr, single->tagByName(name) != nullptr);
+    }
+}
+
+TEST(TagsOfManyNames, RemovingATaskDropsTheTagsLeftWithoutTasks)
+{
+    const std::unique_ptr<ZeltoDocument> document = taggedDocument();
+    document->removeTask(document->taskForID(1));
+    QStringList left;
+    for (const auto& tag : document->tags())
+        left.append(tag->name());
+    EXPECT_EQ(left, (QStringList{"b", "d", "stray"}));
+    EXPECT_EQ(document->tagByName(QStringLiteral("b"))->tasks(), ids({2}));
+    EXPECT_EQ(document->tagByName(QStringLiteral("a")), nullptr);
+}

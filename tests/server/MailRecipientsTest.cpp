@@ -236,7 +236,36 @@ INSTANTIATE_TEST_SUITE_P(
                       kAnn,
                       [](Team& t) {
                           turnOff(t, kBob, kUserSettingsCommentNotification);
-                      }}),
+                      }},
+        // A member listed many times is one member.
+        RecipientCase{"RepeatedMembersOfANewTaskAreToldOnce",
+                      Event::Added,
+                      {kBob, kBob, kAnn, kBob},
+                      {},
+                      kAnn,
+                      {},
+                      {{K::Assigned, kBobMail}, {K::Assigned, kAnnMail}}},
+        RecipientCase{"RepeatedMembersOfAnUpdateAreToldOnce",
+                      Event::Updated,
+                      {kBob, kCarl, kBob, kCarl, kBob},
+                      rescheduledAdding({kCarl, kCarl}),
+                      kAnn,
+                      {},
+                      {{K::Rescheduled, kBobMail}, {K::Assigned, kCarlMail}}},
+        RecipientCase{"RepeatedRemovalsAreToldOnce",
+                      Event::Updated,
+                      {kAnn},
+                      removing({kBob, kBob, kBob}),
+                      kAnn,
+                      {},
+                      {{K::Removed, kBobMail}}},
+        RecipientCase{"RepeatedMembersOfACommentedTaskAreToldOnce",
+                      Event::Commented,
+                      {kBob, kBob, kBob},
+                      {},
+                      kAnn,
+                      {},
+                      {{K::Comment, kBobMail}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -81,14 +82,14 @@ public:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        if (const std::optional<QString> error = sink.start())
+        if (const std::optional<QString> error = sink.start({}, {}, sinkTls))
             GTEST_SKIP() << error->toStdString();
         addTeam();
         addAccount(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw"));
         const QList<quint64> tasks = seedDocument({kAnnEmail, kBobEmail});
         task = tasks[0];
         otherTask = tasks[1];
-        auto smtp = std::make_unique<SmtpMailSender>(failures.sink());
+        auto smtp = std::make_unique<SmtpMailSender>(failures.sink(), senderLimits);
         sender = smtp.get();
         mailer = std::make_unique<NotificationMailer>(
             settings(), accounts(),
@@ -119,6 +120,7 @@ public:
     }
 
     quint64 member(const QString& email) { return server().document().userForEmail(email)->ID(); }
+    quint64 lastTask() { return server().document().tasks().back()->ID(); }
     User& account(const QString& email) { return *accounts().userForEmail(email); }
     void setRelay(const QVariantMap& info) { settings().setSmtpInfo(info); }
 
@@ -184,6 +186,9 @@ public:
     }
 
     SmtpSink sink;
+    // Set by a test's fixture before SetUp.
+    SmtpSink::Tls sinkTls;
+    SmtpMailSender::Limits senderLimits;
     FailureRecorder failures;
     SmtpMailSender* sender = nullptr;
     std::unique_ptr<NotificationMailer> mailer;
@@ -346,6 +351,30 @@ INSTANTIATE_TEST_SUITE_P(
             {mail(kBobEmail, QStringLiteral("Zelto5 - \"ReportBcc: carl@example.com\" task edited"),
                   QStringLiteral("Ann has edited the task \"Report\r\nBcc: "
                                  "carl@example.com\""))}},
+        MailCase{"AMemberListedManyTimesIsMailedOnce",
+                 [](NotificationMailTest& t) {
+                     t.update(*t.ann, [&](QVariantMap& form) {
+                         t.setMembers(form, QStringList{kAnnEmail} + QStringList(1000, kBobEmail));
+                         form.insert(QStringLiteral("description"), QStringLiteral("changed"));
+                     });
+                 },
+                 {mail(kBobEmail, kEdited, kAnnEdited)}},
+        MailCase{"ANewTaskWithRepeatedMembersMailsEachOnceAndSoDoItsComments",
+                 [](NotificationMailTest& t) {
+                     ZeltoTask fresh(0);
+                     fresh.setTitle(QStringLiteral("Many"));
+                     QVariantMap form = fresh.toDictionnary();
+                     t.setMembers(form, QStringList(50, kBobEmail));
+                     t.sendAndWait(*t.ann, kZDZeltoProtocol_AddTasks, QVariantList{form});
+                     const quint64 added = t.lastTask();
+                     t.sendAndWait(*t.ann, kZDZeltoProtocol_CommentTask,
+                                   QVariantMap{{QStringLiteral("taskID"), added},
+                                               {QStringLiteral("text"), QStringLiteral("hi")}});
+                 },
+                 {mail(kBobEmail, QStringLiteral("Zelto5 - You've been assigned to task \"Many\""),
+                       QStringLiteral("Ann assigned you to task \"Many\"")),
+                  mail(kBobEmail, QStringLiteral("Zelto5 - New comment on task \"Many\""),
+                       QStringLiteral("Ann added a comment to the task \"Many\""))}},
         MailCase{"NonAsciiTitle",
                  [](NotificationMailTest& t) { t.setTitle(QStringLiteral("Café ✓ 日本語")); },
                  {mail(kBobEmail, QStringLiteral("Zelto5 - \"Café ✓ 日本語\" task edited"),
@@ -374,6 +403,54 @@ TEST_F(NotificationMailTest, LoginOnlyWhenAsked)
     ASSERT_EQ(guarded.mails().size(), 1);
     EXPECT_EQ(guarded.mails()[0].value(QStringLiteral("login")).toString(), kLogin);
     EXPECT_EQ(failures.lines().size(), 1);
+}
+
+TEST_F(NotificationMailTest, AMailBombSendsOneMailPerMemberAndTheTeamIsServed)
+{
+    // Bob lists Carl ten thousand times; the mails are decided on sets.
+    account(kBobEmail).rights().insert(kUserRightsCanAssignTask, true);
+    update(*bob, [&](QVariantMap& form) {
+        setMembers(form, QStringList{kAnnEmail, kBobEmail} + QStringList(10000, kCarlEmail));
+    });
+    ASSERT_TRUE(sender->waitForDone(30000));
+    QStringList recipients;
+    for (const Mail& sent : delivered())
+        recipients.append(sent.to);
+    recipients.sort();
+    EXPECT_EQ(recipients, (QStringList{kAnnEmail, kCarlEmail}));
+    EXPECT_EQ(server().document().taskForID(task)->users().size(), 3);
+
+    ASSERT_TRUE(carl->request(kZDProtocolSetupServerRequest));
+    const std::unique_ptr<TestClient> admin = connectClient();
+    const std::optional<QVariantMap> reply = admin->logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->value(QStringLiteral("document"))
+                  .toMap()
+                  .value(QStringLiteral("tasks"))
+                  .toList()
+                  .size(),
+              qsizetype(server().document().tasks().size()));
+}
+
+TEST_F(NotificationMailTest, ALineLongerThanAMailLineArrivesWhole)
+{
+    QString title;
+    while (title.size() < 5000)
+        title += QStringLiteral("Långt ✓ =x ");
+    setTitle(title);
+    ASSERT_TRUE(sender->waitForDone(30000));
+    ASSERT_EQ(sink.mails().size(), 1);
+    const QJsonObject json = sink.mails().front();
+    EXPECT_EQ(json.value(QStringLiteral("transferEncoding")).toString(),
+              QStringLiteral("quoted-printable"));
+    QString body = json.value(QStringLiteral("body")).toString();
+    while (body.endsWith(QLatin1Char('\n')) || body.endsWith(QLatin1Char('\r')))
+        body.chop(1);
+    EXPECT_EQ(body, QStringLiteral("Ann has edited the task \"%1\"").arg(title));
+    for (const QString& line :
+         json.value(QStringLiteral("raw")).toString().split(QStringLiteral("\r\n")))
+        EXPECT_LE(line.toUtf8().size(), 998);
+    EXPECT_EQ(failures.lines(), QStringList());
 }
 
 TEST_F(NotificationMailTest, TlsIsRequiredWhenAsked)
@@ -415,6 +492,58 @@ TEST_F(NotificationMailTest, CommandsFlowWhileTheRelayIsSilent)
     stopServer();
     mailer.reset();
     EXPECT_EQ(failures.lines(), QStringList());
+}
+
+// A relay that offers STARTTLS with a certificate the sender trusts.
+class StartTlsMailTest : public NotificationMailTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(certificates.isValid());
+        const std::optional<SmtpSink::Tls> tls = SmtpSink::makeCertificate(certificates.path());
+        if (!tls)
+            GTEST_SKIP() << "openssl is not installed";
+        sinkTls = *tls;
+        senderLimits.caBundlePath = tls->certificate;
+        NotificationMailTest::SetUp();
+        QVariantMap info = relay;
+        info.insert(QStringLiteral("smtpUseTLS"), true);
+        setRelay(info);
+    }
+
+    QTemporaryDir certificates;
+};
+
+TEST_F(StartTlsMailTest, MailGoesOverTlsToATrustedRelay)
+{
+    editDescription(*this);
+    ASSERT_TRUE(sender->waitForDone(30000));
+    EXPECT_EQ(failures.lines(), QStringList());
+    ASSERT_EQ(sink.mails().size(), 1);
+    EXPECT_TRUE(sink.mails().front().value(QStringLiteral("tls")).toBool());
+    EXPECT_EQ(delivered(), QList<Mail>{mail(kBobEmail, kEdited, kAnnEdited)});
+}
+
+TEST_F(StartTlsMailTest, ARelayWhoseCertificateIsNotTrustedGetsNoMail)
+{
+    // The system's authorities, which never signed the relay's certificate.
+    stopServer();
+    auto untrusting = std::make_unique<SmtpMailSender>(failures.sink());
+    sender = untrusting.get();
+    mailer = std::make_unique<NotificationMailer>(
+        settings(), accounts(), [this]() -> const ZeltoDocument& { return server().document(); },
+        std::move(untrusting));
+    setMail(mailer.get());
+    startServer();
+    ann = logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    carl = logIn(kCarlEmail, QStringLiteral("carl-pw"));
+    editDescription(*this);
+    ASSERT_TRUE(sender->waitForDone(30000));
+    EXPECT_TRUE(sink.mails().isEmpty());
+    ASSERT_EQ(failures.lines().size(), 1);
+    EXPECT_TRUE(failures.lines()[0].startsWith(QStringLiteral("Couldn't not send mail: ")));
 }
 
 // The server's own mailer, as the program runs it: a relay nobody listens on fails, and the

@@ -137,6 +137,8 @@ DocumentServer& ServerFixture::startServer()
     setup.verifyDocumentCoding = true;
     setup.mail = m_mail;
     setup.mailFailureLog = m_mailFailureLog;
+    if (m_adjustSetup)
+        m_adjustSetup(setup);
     m_server = std::make_unique<DocumentServer>(setup);
     return *m_server;
 }

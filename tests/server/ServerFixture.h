@@ -76,6 +76,12 @@ protected:
         m_mailFailureLog = std::move(failureLog);
     }
 
+    // For the servers started afterwards: changes the setup the fixture makes (budget, bounds).
+    void setSetupAdjustment(std::function<void(DocumentServerSetup&)> adjust)
+    {
+        m_adjustSetup = std::move(adjust);
+    }
+
     DocumentServer& startServer();
     void stopServer();
     DocumentServer& restartServer();
@@ -102,6 +108,7 @@ private:
     std::unique_ptr<DocumentUploader> m_uploader;
     MailNotifier* m_mail = nullptr;
     std::function<void(const QString&)> m_mailFailureLog;
+    std::function<void(DocumentServerSetup&)> m_adjustSetup;
     std::unique_ptr<DocumentServer> m_server;
 };
 

@@ -132,4 +132,53 @@ TEST(SmtpMessageTest, ComposedMessage)
     EXPECT_FALSE(SmtpMessage::isSafeAddress(QStringLiteral("a@x>\r\nRCPT TO:<b@y")));
 }
 
+// Reads quoted-printable back as a mail reader does: soft breaks joined, escapes decoded.
+QByteArray fromQuotedPrintable(const QByteArray& encoded)
+{
+    QByteArray decoded;
+    for (qsizetype i = 0; i < encoded.size(); ++i) {
+        if (encoded[i] != '=') {
+            decoded += encoded[i];
+        } else if (encoded.mid(i + 1, 2) == "\r\n") {
+            i += 2;
+        } else {
+            decoded += char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        }
+    }
+    return decoded;
+}
+
+TEST(SmtpMessageTest, ALongLineGoesQuotedPrintableAndComesBackWhole)
+{
+    const struct
+    {
+        qsizetype length;
+        bool encoded;
+    } cases[] = {{998, false}, {999, true}, {5000, true}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.length);
+        QString line;
+        while (line.size() < entry.length)
+            line += QStringLiteral("a=b é ");
+        line.truncate(entry.length);
+        // The limit counts UTF-8 octets: only ASCII makes it exact. A space ends the line, which
+        // quoted-printable must keep.
+        if (!entry.encoded)
+            line = QString(entry.length, QLatin1Char('x'));
+        else
+            line[line.size() - 1] = QLatin1Char(' ');
+        SmtpMessage message{QStringLiteral("from@x"), QStringLiteral("to@y"), QStringLiteral("Hi"),
+                            QStringLiteral("first\n") + line + QStringLiteral("\nlast")};
+        const QByteArray bytes = message.compose(QDateTime::currentDateTimeUtc());
+        const qsizetype bodyStart = bytes.indexOf("\r\n\r\n") + 4;
+        const QByteArray body = bytes.mid(bodyStart);
+        EXPECT_EQ(bytes.contains("Content-Transfer-Encoding: quoted-printable\r\n"), entry.encoded);
+        for (const QByteArray& wire : bytes.split('\n'))
+            EXPECT_LE(wire.size(), entry.encoded ? 77 : 1000);
+        const QByteArray expected = ("first\r\n" + line + "\r\nlast\r\n").toUtf8();
+        EXPECT_EQ(entry.encoded ? fromQuotedPrintable(body) : body, expected);
+    }
+}
+
 } // namespace

@@ -5,8 +5,26 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 
-std::optional<QString> SmtpSink::start(const QString& user, const QString& password)
+std::optional<SmtpSink::Tls> SmtpSink::makeCertificate(const QString& folder)
+{
+    const Tls tls{QDir(folder).filePath(QStringLiteral("relay-cert.pem")),
+                  QDir(folder).filePath(QStringLiteral("relay-key.pem"))};
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
+                   QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"), tls.key, QStringLiteral("-out"), tls.certificate});
+    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0)
+        return std::nullopt;
+    return tls;
+}
+
+std::optional<QString> SmtpSink::start(const QString& user, const QString& password, const Tls& tls)
 {
     const QString python = pythonWithModule(QStringLiteral("aiosmtpd"));
     if (python.isEmpty())
@@ -17,6 +35,9 @@ std::optional<QString> SmtpSink::start(const QString& user, const QString& passw
                           QStringLiteral("--folder"), m_dir.path()};
     if (!user.isEmpty())
         arguments << QStringLiteral("--user") << user;
+    if (!tls.certificate.isEmpty())
+        arguments << QStringLiteral("--tls-cert") << tls.certificate << QStringLiteral("--tls-key")
+                  << tls.key;
     if (!m_process.start(python, arguments,
                          user.isEmpty() ? QByteArray() : password.toUtf8() + '\n'))
         return QStringLiteral("smtp_sink.py did not start");

@@ -12,8 +12,19 @@
 class SmtpSink
 {
 public:
-    // None when it listens, else why not. With a user, the relay wants that login.
-    std::optional<QString> start(const QString& user = {}, const QString& password = {});
+    // Certificate and key files (PEM) for STARTTLS; none: the relay offers no TLS.
+    struct Tls
+    {
+        QString certificate;
+        QString key;
+    };
+    // None when it listens, else why not. With a user, the relay wants that login; with TLS,
+    // it takes mail only after STARTTLS.
+    std::optional<QString> start(const QString& user = {}, const QString& password = {},
+                                 const Tls& tls = {});
+    // A self-signed certificate for 127.0.0.1 (its own authority) with its key, written into
+    // `folder` by openssl; none when openssl is missing.
+    static std::optional<Tls> makeCertificate(const QString& folder);
     quint16 port() const { return m_port; }
 
     // The messages taken so far, in arrival order (see smtp_sink.py for the keys).

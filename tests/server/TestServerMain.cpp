@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     setup.documentFilePath = folder.filePath(QStringLiteral("document.xml"));
     setup.listenAddress = QHostAddress::LocalHost;
     setup.verifyDocumentCoding = true;
+    setup.budget = ConnectionBudget::fromSettings(
+        QSettings(folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
     DocumentServer server(setup);
     if (!server.isListening()) {
         std::fprintf(stderr, "zelto_test_server: could not listen\n");

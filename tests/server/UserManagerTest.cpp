@@ -3,6 +3,8 @@
 #include "LogCapture.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
+#include "ServerFixture.h"
+#include "ServerLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,9 +62,12 @@ int mode(const QString& path)
 class UserManagerTest : public ::testing::Test
 {
 protected:
+    // The account changes go to the server log; the store's own troubles to its category.
+    void SetUp() override { ServerLog::setReceiver(&serverLog); }
     void TearDown() override
     {
-        for (const QString& line : log.lines()) {
+        ServerLog::setReceiver(nullptr);
+        for (const QString& line : log.lines() + serverLog.lines() + serverLog.debugLines()) {
             for (const QString& secret : kSecrets)
                 EXPECT_FALSE(line.contains(secret)) << line.toStdString();
         }
@@ -103,6 +108,7 @@ protected:
 
     QTemporaryDir dir;
     LogCapture log{"zelto.accounts"};
+    RecordingLog serverLog;
 };
 
 } // namespace
@@ -199,7 +205,7 @@ TEST_F(UserManagerTest, AddedAccountIsSavedHashedOwnerOnlyAndLoggedByName)
 {
     auto store = open();
     store->addUser(account(QStringLiteral("Ann"), kAnn, QStringLiteral("secret")));
-    EXPECT_EQ(log.count(QStringLiteral("Added new user : Ann")), 1);
+    EXPECT_EQ(serverLog.count(QStringLiteral("Added new user : Ann")), 1);
 
     EXPECT_EQ(mode(usersPath()), 0600);
     const QString stored = fileValues(QStringLiteral("password")).value(0);
@@ -299,7 +305,7 @@ TEST_F(UserManagerTest, UpdateWithoutPasswordKeepsTheStoredOne)
     change.remove(QStringLiteral("password"));
     store->updateUser(kAnn, change);
 
-    EXPECT_EQ(log.count(QStringLiteral("Updated user : ann@example.com")), 2);
+    EXPECT_EQ(serverLog.count(QStringLiteral("Updated user : ann@example.com")), 2);
     EXPECT_EQ(store->userForEmail(kAnn)->name(), QStringLiteral("Ann B."));
     EXPECT_TRUE(store->acceptLogin(kAnn, QStringLiteral("secret")));
     EXPECT_TRUE(open()->acceptLogin(kAnn, QStringLiteral("secret")));
@@ -333,7 +339,7 @@ TEST_F(UserManagerTest, UpdateOfAnUnknownEmailChangesNothing)
                       account(QStringLiteral("Eve"), kAnn, QStringLiteral("new-pw")));
     EXPECT_EQ(readBytes(usersPath()), before);
     EXPECT_EQ(store->userForEmail(kAnn)->name(), QStringLiteral("Ann"));
-    EXPECT_EQ(log.count(QStringLiteral("Updated user")), 0);
+    EXPECT_EQ(serverLog.count(QStringLiteral("Updated user")), 0);
 }
 
 TEST_F(UserManagerTest, DuplicateEmailsAllStayAndTheLaterOneIsFound)
@@ -359,7 +365,7 @@ TEST_F(UserManagerTest, DuplicateEmailsAllStayAndTheLaterOneIsFound)
     writeUsers(accounts);
     store = open();
     store->deleteUser(twice);
-    EXPECT_EQ(log.count(QStringLiteral("Deleted user : twice@example.com")), 1);
+    EXPECT_EQ(serverLog.count(QStringLiteral("Deleted user : twice@example.com")), 1);
     EXPECT_FALSE(store->userForEmail(twice));
     EXPECT_EQ(store->allUsers().size(), 1);
     EXPECT_EQ(fileValues(QStringLiteral("name")), QStringList{QStringLiteral("Bob")});

@@ -1,14 +1,15 @@
 #!/usr/bin/python3
 """An SMTP relay for the mail tests, on 127.0.0.1 only.
 
-    smtp_sink.py --folder DIR [--user NAME]
+    smtp_sink.py --folder DIR [--user NAME] [--tls-cert CERT --tls-key KEY]
 
 Listens on a port the system chooses and prints "PORT n" once it listens. Each message it
 takes becomes DIR/mail-NNNN.json (written under another name first, then renamed, so a reader
 never sees half a file): the envelope sender and recipients, the login used, the header names
 in order, the subject and body as a mail reader decodes them, and the raw data. With --user,
 the relay wants a login (over the plain connection) with that name and the password read from
-the first line of stdin.
+the first line of stdin. With --tls-cert and --tls-key, the relay offers STARTTLS with that
+certificate and takes no mail before it.
 """
 
 import argparse
@@ -17,6 +18,7 @@ import email
 import email.policy
 import json
 import os
+import ssl
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -34,6 +36,7 @@ class Sink:
             "from": envelope.mail_from,
             "to": list(envelope.rcpt_tos),
             "login": getattr(session, "zelto_login", None),
+            "tls": getattr(session, "ssl", None) is not None,
             "headers": list(message.keys()),
             "subject": str(message["subject"]),
             "contentType": message.get_content_type(),
@@ -54,6 +57,8 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--folder", required=True)
     parser.add_argument("--user")
+    parser.add_argument("--tls-cert")
+    parser.add_argument("--tls-key")
     arguments = parser.parse_args()
     password = sys.stdin.readline().rstrip("\n") if arguments.user else None
 
@@ -67,11 +72,17 @@ def main():
 
     sink = Sink(arguments.folder)
 
+    tls = {}
+    if arguments.tls_cert:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(arguments.tls_cert, arguments.tls_key)
+        tls = {"tls_context": context, "require_starttls": True}
+
     def make_protocol():
         if arguments.user:
             return SMTP(sink, auth_required=True, auth_require_tls=False,
-                        authenticator=authenticator)
-        return SMTP(sink)
+                        authenticator=authenticator, **tls)
+        return SMTP(sink, **tls)
 
     loop = asyncio.new_event_loop()
     server = loop.run_until_complete(loop.create_server(make_protocol, "127.0.0.1", 0))
