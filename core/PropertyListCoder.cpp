@@ -20,6 +20,12 @@ std::optional<PropertyListFragment> PropertyListCoder::serializeFragment(const Q
     return PropertyListWriter::fragment(value, nesting);
 }
 
+std::optional<QList<QByteArray>> PropertyListCoder::serializeDocumentPieces(const QVariant& value,
+                                                                            QByteArray& buffer)
+{
+    return PropertyListWriter::documentPieces(value, buffer);
+}
+
 std::optional<QByteArray>
 PropertyListCoder::serializeFragmentDocument(const PropertyListFragment& value)
 {

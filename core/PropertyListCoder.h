@@ -3,6 +3,7 @@
 #include "PropertyListFragment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -36,6 +37,12 @@ public:
     // The value coded for a place `nesting` containers deep, or none as above.
     static std::optional<PropertyListFragment> serializeFragment(const QVariant& value,
                                                                  int nesting);
+    // The document of the value as pieces to write one after another, each fragment it holds
+    // a piece of its own (shared, not copied); none as above. The other bytes go into
+    // `buffer`, kept by the caller for the next time: the pieces point into it and stay valid
+    // until it is used or changed again.
+    static std::optional<QList<QByteArray>> serializeDocumentPieces(const QVariant& value,
+                                                                    QByteArray& buffer);
     // The document of a fragment made for the top level, or none for any other.
     static std::optional<QByteArray> serializeFragmentDocument(const PropertyListFragment& value);
 

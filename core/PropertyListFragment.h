@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMetaType>
 
 // One value already written as property-list XML, for a place `nesting` containers deep (0:
@@ -13,3 +14,12 @@ struct PropertyListFragment
     int nesting = 0;
 };
 Q_DECLARE_METATYPE(PropertyListFragment)
+
+// An array whose elements are already written, each for a place `nesting` + 1 containers
+// deep: a document's many tasks, each coded once, without a value per element to walk.
+struct PropertyListFragmentArray
+{
+    QList<QByteArray> elements;
+    int nesting = 0;
+};
+Q_DECLARE_METATYPE(PropertyListFragmentArray)

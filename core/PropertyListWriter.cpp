@@ -9,6 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,6 +102,62 @@ std::optional<QByteArray> PropertyListWriter::document(const QVariant& value)
     if (!writer.value(value, 1))
         return std::nullopt;
     return writer.finishDocument();
+}
+
+std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVariant& value,
+                                                                    QByteArray& buffer)
+{
+    std::vector<Piece> spans;
+    PropertyListWriter writer;
+    writer.out = std::move(buffer);
+    writer.base = writer.out.data();
+    writer.pieces = &spans;
+    writer.startDocument();
+    const bool written = writer.value(value, 1);
+    if (written)
+        writer.append("\n</plist>\n");
+    writer.fragmentBytes(QByteArray());
+    buffer = std::move(writer.out);
+    if (!written)
+        return std::nullopt;
+    QList<QByteArray> pieces;
+    pieces.reserve(qsizetype(spans.size()));
+    for (const Piece& span : spans) {
+        if (!span.shared.isNull())
+            pieces.append(span.shared);
+        else if (span.length > 0)
+            pieces.append(QByteArray::fromRawData(buffer.constData() + span.offset, span.length));
+    }
+    return pieces;
+}
+
+void PropertyListWriter::fragmentBytes(const QByteArray& bytes)
+{
+    if (!pieces) {
+        append(bytes);
+        return;
+    }
+    // The span written since the last fragment, then the fragment itself.
+    if (used > pieceStart)
+        pieces->push_back({pieceStart, used - pieceStart, QByteArray()});
+    pieceStart = used;
+    if (!bytes.isEmpty())
+        pieces->push_back({0, bytes.size(), bytes});
+}
+
+bool PropertyListWriter::fragmentArray(const PropertyListFragmentArray& array, int depth)
+{
+    if (array.nesting + 1 != depth)
+        return false;
+    if (array.elements.isEmpty()) {
+        startLine(depth, "<array/>");
+        return true;
+    }
+    startLine(depth, "<array>");
+    for (const QByteArray& element : array.elements)
+        fragmentBytes(element);
+    startLine(depth, "</array>");
+    return true;
 }
 
 std::optional<PropertyListFragment> PropertyListWriter::fragment(const QVariant& value, int nesting)
@@ -277,17 +336,69 @@ template <typename List> bool PropertyListWriter::list(const List& list, int dep
         return true;
     }
     startLine(depth, "<array>");
-    for (const auto& entry : list) {
-        bool written;
-        if constexpr (std::is_same_v<List, QStringList>)
-            written = textElement(depth + 1, "<string>", "</string>", entry);
-        else
-            written = value(entry, depth + 1);
-        if (!written)
+    if (list.size() >= kParallelElements && !pieces) {
+        if (!elementsInParallel(list, depth + 1))
             return false;
+    } else {
+        for (qsizetype index = 0; index < list.size(); ++index) {
+            if (!element(list, index, depth + 1))
+                return false;
+        }
     }
     startLine(depth, "</array>");
     return true;
+}
+
+template <typename List>
+bool PropertyListWriter::element(const List& list, qsizetype index, int depth)
+{
+    if constexpr (std::is_same_v<List, QStringList>)
+        return textElement(depth, "<string>", "</string>", list.at(index));
+    else
+        return value(list.at(index), depth);
+}
+
+template <typename List> bool PropertyListWriter::elementsInParallel(const List& list, int depth)
+{
+    const qsizetype parts =
+        std::clamp<qsizetype>(qsizetype(std::thread::hardware_concurrency()), 1, 4);
+    const qsizetype size = list.size();
+    const auto bound = [&](qsizetype part) {
+        return size * part / parts;
+    };
+    // Only reads of the values, which are not changed meanwhile: safe on several threads.
+    const auto writePart = [&list, depth](qsizetype begin, qsizetype end) {
+        PropertyListWriter writer;
+        for (qsizetype index = begin; index < end; ++index) {
+            if (!writer.element(list, index, depth))
+                return std::optional<QByteArray>();
+        }
+        writer.out.resize(writer.used);
+        return std::optional<QByteArray>(std::move(writer.out));
+    };
+    std::vector<std::future<std::optional<QByteArray>>> others;
+    try {
+        for (qsizetype part = 1; part < parts; ++part)
+            others.push_back(
+                std::async(std::launch::async, writePart, bound(part), bound(part + 1)));
+    } catch (const std::system_error&) {
+        // No thread to be had: the parts not started are written here.
+    }
+    const qsizetype started = qsizetype(others.size());
+    bool written = true;
+    // The first part here, straight into this writer, while the others run.
+    for (qsizetype index = 0; written && index < bound(1); ++index)
+        written = element(list, index, depth);
+    for (std::future<std::optional<QByteArray>>& other : others) {
+        const std::optional<QByteArray> bytes = other.get();
+        written = written && bytes.has_value();
+        if (written)
+            append(*bytes);
+    }
+    // The parts whose thread could not be started.
+    for (qsizetype index = bound(started + 1); written && index < size; ++index)
+        written = element(list, index, depth);
+    return written;
 }
 
 template <typename Integer> void PropertyListWriter::integer(int depth, Integer value)
@@ -427,9 +538,12 @@ bool PropertyListWriter::value(const QVariant& value, int depth)
             const auto* fragment = static_cast<const PropertyListFragment*>(value.constData());
             if (fragment->nesting + 1 != depth)
                 return false;
-            append(fragment->xml);
+            fragmentBytes(fragment->xml);
             return true;
         }
+        if (value.userType() == qMetaTypeId<PropertyListFragmentArray>())
+            return fragmentArray(*static_cast<const PropertyListFragmentArray*>(value.constData()),
+                                 depth);
         return false;
     }
 }

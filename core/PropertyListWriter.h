@@ -3,11 +3,13 @@
 #include "PropertyListFragment.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
 // Writes the XML property list of a dictionary straight into bytes, in the form that
 // QXmlStreamWriter gave with auto-formatting and tab indents: PropertyListCoder's written form,
@@ -19,6 +21,14 @@ public:
     static std::optional<QByteArray> document(const QVariantMap& dictionary);
     // Any top-level value the coder writes.
     static std::optional<QByteArray> document(const QVariant& value);
+    // The document of the value as pieces whose concatenation is document(value): each
+    // fragment it holds is a piece of its own, shared rather than copied, so a large document
+    // made mostly of fragments is written out without one contiguous copy of it. The bytes
+    // between fragments are written into `buffer`, which the caller keeps for the next
+    // document (no allocation, no new pages); the pieces point into it and stay valid until
+    // the buffer is used or changed again.
+    static std::optional<QList<QByteArray>> documentPieces(const QVariant& value,
+                                                           QByteArray& buffer);
     // The value as written inside `nesting` containers, for a later document to copy.
     static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
 
@@ -44,13 +54,32 @@ private:
     bool textElement(int depth, QByteArrayView start, QByteArrayView end, QStringView value);
     template <typename Map> bool map(const Map& map, int depth);
     template <typename List> bool list(const List& list, int depth);
+    template <typename List> bool element(const List& list, qsizetype index, int depth);
+    // Long arrays (a document's tasks) are written in parts on several threads at once, each
+    // into a writer of its own, and joined in order.
+    template <typename List> bool elementsInParallel(const List& list, int depth);
+    static constexpr qsizetype kParallelElements = 4096;
     template <typename Integer> void integer(int depth, Integer value);
     void real(int depth, double value);
     bool date(int depth, const QDateTime& value);
     void data(int depth, const QByteArray& bytes);
     bool value(const QVariant& value, int depth);
 
+    // Appends fragment bytes: copied, or as a piece of their own.
+    void fragmentBytes(const QByteArray& bytes);
+    bool fragmentArray(const PropertyListFragmentArray& array, int depth);
+
+    struct Piece
+    {
+        qsizetype offset = 0; // into out, when `shared` is null
+        qsizetype length = 0;
+        QByteArray shared;
+    };
+
     QByteArray out;
+    // Set while writing pieces: the spans of out between fragments, and the fragments.
+    std::vector<Piece>* pieces = nullptr;
+    qsizetype pieceStart = 0;
     // out.data(), kept so that writes skip the detach check.
     char* base = nullptr;
     qsizetype used = 0;

@@ -185,6 +185,19 @@ QVariantMap ZeltoDocument::toDictionnary(const TaskForm& taskForm) const
     return dictionary;
 }
 
+QVariantMap ZeltoDocument::toDictionnaryWith(const QVariant& tasks, const QVariant& comments) const
+{
+    QVariantMap dictionary;
+    dictionary.insert(kCategories, formsOf(m_categoryArray));
+    dictionary.insert(kUncategorizedTasksID,
+                      QVariant(m_uncategorizedTasks ? m_uncategorizedTasks->ID() : quint64(0)));
+    dictionary.insert(kTasks, tasks);
+    dictionary.insert(kUsers, formsOf(m_userArray));
+    dictionary.insert(kTags, formsOf(m_tagArray));
+    dictionary.insert(kComments, comments);
+    return dictionary;
+}
+
 ZeltoCategory* ZeltoDocument::categoryForID(quint64 identifier) const
 {
     return m_categoriesByID.value(identifier);

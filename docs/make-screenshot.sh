@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the server window and ZeltoClient's logged-in window under Xvfb and saves
-# docs/server-window.png and docs/client-window.png.
+# docs/server-window.png and docs/client-window.png, and the updater's download window as
+# docs/update-window.png.
 #   docs/make-screenshot.sh [BUILD_DIR]   (default build/test, as ./zelto test makes it)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -9,9 +10,11 @@ if ! command -v xvfb-run >/dev/null; then
     echo "xvfb-run is missing: install the Debian package xvfb" >&2
     exit 1
 fi
-cmake --build "$build" --target zelto_server_screenshot zelto_client_screenshot
+cmake --build "$build" --target zelto_server_screenshot zelto_client_screenshot \
+    zelto_update_window_screenshot
 for picture in server:tests/server/app/zelto_server_screenshot \
-    client:tests/client/app/zelto_client_screenshot; do
+    client:tests/client/app/zelto_client_screenshot \
+    update:tests/platform/updater/zelto_update_window_screenshot; do
     QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
         "$build/${picture#*:}" "$root/docs/${picture%%:*}-window.png"
     echo "wrote docs/${picture%%:*}-window.png"

@@ -41,7 +41,8 @@ void AccountChanges::firstSetup(const QVariantMap& configuration)
     const QVariantMap ftpInfo = toMap(configuration.value(QStringLiteral("ftpInfo")));
     m_server.applyStorageSettings(ftpInfo);
     m_server.settings().setSmtpInfo(toMap(configuration.value(QStringLiteral("smtpInfo"))));
-    m_server.save();
+    // Saved with the accounts before the answer goes.
+    m_server.saveSoon();
 }
 
 bool AccountChanges::addAccount(const QVariantMap& info)

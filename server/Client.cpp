@@ -1,6 +1,7 @@
 #include "Client.h"
 
 #include "ClientRequests.h"
+#include "CommandOutbox.h"
 #include "DocumentServer.h"
 #include "LoginVerifier.h"
 #include "MessageConnection.h"
@@ -98,26 +99,59 @@ void Client::closeConnection()
 
 void Client::answer(const ReceivedRequest& request, const QVariantMap& reply)
 {
-    if (!m_connection)
-        return;
-    // What happened before the answer reaches the disk and the peers first.
-    m_documentServer->flushCommands();
-    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
-    if (!body) {
-        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
-                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
-        return;
-    }
-    // Answers go uncompressed, which is fastest on every network a team uses, unless only a
-    // compressed one fits in a frame (a very large document).
-    const bool compress = body->size() > m_documentServer->transportLimits().maxFrameBytes / 2;
-    m_connection->respond(request.number, *body, kContentType, compress);
+    answer(request, reply, false);
 }
 
 void Client::answerAndClose(const ReceivedRequest& request, const QVariantMap& reply)
 {
-    answer(request, reply);
-    closeConnection();
+    answer(request, reply, true);
+}
+
+void Client::answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose)
+{
+    if (!m_connection)
+        return;
+    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
+    if (!body) {
+        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
+                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
+        if (thenClose)
+            closeConnection();
+        return;
+    }
+    // What happened before the answer reaches the disk and the peers first; while saving
+    // fails, the answer waits with them (a login answer shows what is not on disk yet).
+    if (m_documentServer->flushCommands()) {
+        respond(request.number, *body, thenClose);
+        return;
+    }
+    if (thenClose) {
+        // Nothing more is handled; the connection ends once the answer has gone.
+        m_closing = true;
+        m_loginTimer->stop();
+        m_heldRequests.clear();
+    }
+    m_documentServer->outbox().whenSaved(
+        [self = QPointer<Client>(this), number = request.number, bytes = *body, thenClose] {
+            if (self)
+                self->respond(number, bytes, thenClose);
+        });
+}
+
+void Client::respond(quint32 number, const QByteArray& body, bool thenClose)
+{
+    if (!m_connection)
+        return;
+    // Answers go uncompressed, which is fastest on every network a team uses, unless only a
+    // compressed one fits in a frame (a very large document).
+    const bool compress = body.size() > m_documentServer->transportLimits().maxFrameBytes / 2;
+    m_connection->respond(number, body, kContentType, compress);
+    if (thenClose) {
+        m_closing = true;
+        m_loginTimer->stop();
+        m_heldRequests.clear();
+        m_connection->close();
+    }
 }
 
 void Client::onReceivedRequest(const ReceivedRequest& request)

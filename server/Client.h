@@ -67,6 +67,8 @@ public:
     void resumeRequests();
 
 private:
+    void answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose);
+    void respond(quint32 number, const QByteArray& body, bool thenClose);
     void onReceivedRequest(const ReceivedRequest& request);
     void onClosed();
     void handle(const ReceivedRequest& request);

@@ -81,13 +81,13 @@ void ClientRequests::handle(const ReceivedRequest& request)
 void ClientRequests::setupServer(const ReceivedRequest& request)
 {
     QVariantMap reply = makeErrorReply(kZDProtocolNoError);
-    reply.insert(QStringLiteral("accept"), m_server.accounts().isEmpty());
+    reply.insert(QStringLiteral("accept"), m_server.accounts().acceptsFirstSetup());
     m_client.answer(request, reply);
 }
 
 void ClientRequests::updateServerConfiguration(const ReceivedRequest& request)
 {
-    if (!m_server.accounts().isEmpty() || m_server.isSetupInProgress()) {
+    if (!m_server.accounts().acceptsFirstSetup() || m_server.isSetupInProgress()) {
         refuse(request, true);
         return;
     }

@@ -4,31 +4,42 @@
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
-
-#include <QTimer>
+#include "ServerLog.h"
+#include "SystemLog.h"
 
 #include <algorithm>
 
-CommandOutbox::CommandOutbox(std::function<bool()> save, QObject* parent)
-    : QObject(parent), m_save(std::move(save))
-{}
+CommandOutbox::CommandOutbox(Saver saveDocument, Saver saveAccounts, QObject* parent)
+    : QObject(parent), m_saveDocument(std::move(saveDocument)),
+      m_saveAccounts(std::move(saveAccounts))
+{
+    m_retry.setSingleShot(true);
+    // While the disk refuses, only this timer tries again.
+    connect(&m_retry, &QTimer::timeout, this, &CommandOutbox::flushNow);
+}
 
 void CommandOutbox::post(const QVariantMap& command, const std::vector<Client*>& receivers,
                          bool changesDocument)
 {
-    if (changesDocument) {
-        m_saveWanted = true;
-        scheduleFlush();
-    }
+    if (changesDocument)
+        documentChanged();
     if (receivers.empty())
         return;
     const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(command);
     if (!body)
         return;
     // Coded and compressed once for all its receivers.
-    Entry entry{std::make_shared<PreparedRequest>(makeRequestProperties(kZDProtocolUserCommand),
-                                                  *body, true, false),
-                {}};
+    postPrepared(std::make_shared<PreparedRequest>(makeRequestProperties(kZDProtocolUserCommand),
+                                                   *body, true, false),
+                 receivers);
+}
+
+void CommandOutbox::postPrepared(const PreparedRequestPtr& request,
+                                 const std::vector<Client*>& receivers)
+{
+    if (receivers.empty())
+        return;
+    Entry entry{request, {}, {}};
     entry.receivers.reserve(receivers.size());
     for (Client* receiver : receivers)
         entry.receivers.emplace_back(receiver);
@@ -36,12 +47,34 @@ void CommandOutbox::post(const QVariantMap& command, const std::vector<Client*>&
     scheduleFlush();
 }
 
+void CommandOutbox::documentChanged()
+{
+    m_documentWanted = true;
+    scheduleFlush();
+}
+
+void CommandOutbox::accountsChanged()
+{
+    m_accountsWanted = true;
+    scheduleFlush();
+}
+
+void CommandOutbox::whenSaved(std::function<void()> action)
+{
+    if (isEmpty() && !m_holding) {
+        action();
+        return;
+    }
+    m_entries.push_back({nullptr, {}, std::move(action)});
+    scheduleFlush();
+}
+
 void CommandOutbox::scheduleFlush()
 {
-    if (m_flushScheduled)
+    if (m_flushScheduled || m_holding)
         return;
     m_flushScheduled = true;
-    // A zero timer runs after the socket events already waiting, so the commands that arrived
+    // A zero timer runs after the socket events already waiting, so the changes that arrived
     // together share the save.
     QTimer::singleShot(0, this, [this] {
         m_flushScheduled = false;
@@ -49,27 +82,100 @@ void CommandOutbox::scheduleFlush()
     });
 }
 
-void CommandOutbox::flush()
+std::optional<QString> CommandOutbox::saveWanted()
 {
-    if (m_saveWanted) {
-        m_saveWanted = false;
+    if (m_documentWanted) {
         ++m_saveCount;
-        // A failed save is logged by the saver; the clients still hear of the change, which
-        // is in memory and goes to disk with the next save that succeeds.
-        m_save();
+        if (std::optional<QString> error = m_saveDocument())
+            return error;
+        m_documentWanted = false;
     }
-    std::vector<Entry> entries = std::exchange(m_entries, {});
+    if (m_accountsWanted) {
+        ++m_accountSaveCount;
+        if (std::optional<QString> error = m_saveAccounts())
+            return error;
+        m_accountsWanted = false;
+    }
+    return std::nullopt;
+}
+
+bool CommandOutbox::flush()
+{
+    // During an outage only the retry timer tries: every request would otherwise rewrite the
+    // whole document onto a disk that refuses it.
+    return !m_holding && flushNow();
+}
+
+bool CommandOutbox::flushNow()
+{
+    m_retry.stop();
+    if (const std::optional<QString> error = saveWanted()) {
+        m_lastFailure = *error;
+        beginOutage(*error);
+        m_retry.start(m_retryDelayMs);
+        m_retryDelayMs = std::min(2 * m_retryDelayMs, kMaxRetryDelayMs);
+        return false;
+    }
+    if (m_holding)
+        endOutage();
+    send();
+    return true;
+}
+
+void CommandOutbox::send()
+{
     std::vector<Client*> receivers;
-    for (const Entry& entry : entries) {
-        for (const QPointer<Client>& receiver : entry.receivers) {
-            if (!receiver)
+    // An action may post again (a held answer of a login flushes); what it adds waits for the
+    // next round, after this one.
+    while (!m_entries.empty()) {
+        std::vector<Entry> entries = std::exchange(m_entries, {});
+        for (Entry& entry : entries) {
+            if (entry.action) {
+                entry.action();
                 continue;
-            receiver->sendPrepared(entry.request);
-            if (std::find(receivers.begin(), receivers.end(), receiver.data()) == receivers.end())
-                receivers.push_back(receiver.data());
+            }
+            for (const QPointer<Client>& receiver : entry.receivers) {
+                if (!receiver)
+                    continue;
+                receiver->sendPrepared(entry.request);
+                if (std::find(receivers.begin(), receivers.end(), receiver.data()) ==
+                    receivers.end())
+                    receivers.push_back(receiver.data());
+            }
         }
     }
     // Out before the next save starts, or the commands it answers would wait for that save.
     for (Client* receiver : receivers)
         receiver->flushOutput();
+}
+
+void CommandOutbox::discard()
+{
+    m_entries.clear();
+    m_documentWanted = m_accountsWanted = false;
+    m_retry.stop();
+    m_holding = false;
+}
+
+void CommandOutbox::beginOutage(const QString& reason)
+{
+    if (m_holding)
+        return;
+    m_holding = true;
+    const QString line =
+        QStringLiteral("Saving failed: %1 Changes are kept in memory and held back from the "
+                       "clients until they are on disk; retrying.")
+            .arg(reason);
+    ServerLog::printLog(line + QLatin1Char('\n'));
+    SystemLog::write(line);
+}
+
+void CommandOutbox::endOutage()
+{
+    m_holding = false;
+    m_retryDelayMs = kFirstRetryDelayMs;
+    const QString line =
+        QStringLiteral("Saving works again: the held changes are on disk and going out.");
+    ServerLog::printLog(line + QLatin1Char('\n'));
+    SystemLog::write(line);
 }

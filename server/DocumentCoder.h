@@ -3,6 +3,8 @@
 #include "PropertyListFragment.h"
 
 #include <QHash>
+#include <QList>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -21,6 +23,10 @@ public:
     // The document for a place `nesting` containers deep (0: "document.xml", 1: a login
     // answer), 0 or 1; none when it holds a value a property list cannot carry.
     std::optional<PropertyListFragment> code(const ZeltoDocument& document, int nesting);
+    // The bytes of "document.xml" as pieces to write one after another: each task's kept
+    // coding is a piece of its own, so the file is written without assembling a copy of it.
+    // The pieces stay valid until the next call.
+    std::optional<QList<QByteArray>> codeFile(const ZeltoDocument& document);
 
     void taskChanged(quint64 identifier);
     void allChanged();
@@ -29,7 +35,15 @@ public:
     int staleCodings() const { return m_staleCodings; }
 
 private:
+    // The document's dictionary with each task as its kept (or new) coding for that nesting.
+    std::optional<QVariantMap> dictionaryOf(const ZeltoDocument& document, int nesting);
+    // Counts and logs a coding found out of date; false then.
+    bool checked(bool same);
+
     bool m_verify;
     int m_staleCodings = 0;
     QHash<quint64, PropertyListFragment> m_tasks[2];
+    QHash<quint64, PropertyListFragment> m_comments[2];
+    // Where the file's bytes between the tasks are written, kept from save to save.
+    QByteArray m_fileBuffer;
 };

@@ -47,7 +47,7 @@ std::unique_ptr<ZeltoDocument> DocumentFile::load()
     return document;
 }
 
-std::optional<QString> DocumentFile::save(const QByteArray& propertyList)
+std::optional<QString> DocumentFile::save(const QList<QByteArray>& propertyList)
 {
     if (m_saveRefused)
         return QStringLiteral("%1 is unreadable and still in place.").arg(m_filePath);

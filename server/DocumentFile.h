@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -24,9 +26,9 @@ public:
     // the server). Call when exists().
     std::unique_ptr<ZeltoDocument> load();
 
-    // Writes the document's property list, as PropertyListCoder made it. The error sentence
-    // when the file could not be written (the old file is then whole).
-    std::optional<QString> save(const QByteArray& propertyList);
+    // Writes the document's property list, as DocumentCoder made it in pieces. The error
+    // sentence when the file could not be written (the old file is then whole).
+    std::optional<QString> save(const QList<QByteArray>& propertyList);
 
 private:
     QString m_filePath;

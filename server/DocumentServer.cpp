@@ -92,7 +92,15 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
                                                  m_setup.budget.maxPendingLoginChecks,
                                                  m_setup.budget.maxPendingLoginChecksPerAddress});
     m_passwordHashing = std::make_unique<AccountPasswordHashing>(*m_setup.accounts);
-    m_outbox = std::make_unique<CommandOutbox>([this] { return save(); });
+    m_outbox = std::make_unique<CommandOutbox>([this] { return writeDocument(); },
+                                               [this] { return m_setup.accounts->trySave(); });
+    // The store's changes are saved with the commands of the same turn, once.
+    m_setup.accounts->setChangeHandler([this] { m_outbox->accountsChanged(); });
+    if (m_setup.accounts->refusesFirstSetup())
+        ServerLog::printLog(
+            QStringLiteral("The account file %1 could not be read, so the server accepts no "
+                           "first setup. Restore the file or import a data file.\n")
+                .arg(m_setup.accounts->filePath()));
     m_storedFileCleaner =
         std::make_unique<StoredFileCleaner>(*m_remoteFileManager, *m_setup.uploader);
     MailNotifier* mail = m_setup.mail;
@@ -110,8 +118,13 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
 
 DocumentServer::~DocumentServer()
 {
-    // Every change that was applied reaches the disk, even one whose command had no time to go.
-    m_outbox->flush();
+    // Every change that was applied reaches the disk, even one whose command had no time to
+    // go; during an outage this is one more try.
+    if (!m_outbox->flushNow())
+        ServerLog::printLog(QStringLiteral("Stopping with changes that could not be saved: %1\n")
+                                .arg(m_outbox->lastFailure()));
+    m_outbox->discard();
+    m_setup.accounts->setChangeHandler({});
     m_listener->close();
     m_listener.reset();
     ServerLog::printLog(QStringLiteral("Server is stopped\n"));
@@ -139,7 +152,8 @@ void DocumentServer::loadOrCreateDocument()
     m_document = std::make_unique<ZeltoDocument>();
     for (const std::shared_ptr<User>& account : m_setup.accounts->allUsers())
         m_document->addUser(AccountChanges::newMember(account->toDictionnaryWithPassword(false)));
-    save();
+    saveSoon();
+    flushCommands();
 }
 
 int DocumentServer::liveConnections() const
@@ -188,19 +202,26 @@ quint16 DocumentServer::port() const
     return m_listener ? m_listener->port() : 0;
 }
 
+std::optional<QString> DocumentServer::writeDocument()
+{
+    const std::optional<QList<QByteArray>> pieces = m_coder.codeFile(*m_document);
+    if (!pieces)
+        return QStringLiteral("The document holds a value a property list cannot carry.");
+    return m_documentFile.save(*pieces);
+}
+
 bool DocumentServer::save()
 {
-    const std::optional<PropertyListFragment>& fragment = documentFragment(0);
-    const std::optional<QByteArray> bytes =
-        fragment ? PropertyListCoder::serializeFragmentDocument(*fragment) : std::nullopt;
-    const std::optional<QString> error =
-        bytes ? m_documentFile.save(*bytes)
-              : QStringLiteral("The document holds a value a property list cannot carry.");
-    if (error) {
+    if (const std::optional<QString> error = writeDocument()) {
         ServerLog::printLog(QStringLiteral("The document was not saved. %1\n").arg(*error));
         return false;
     }
     return true;
+}
+
+void DocumentServer::saveSoon()
+{
+    m_outbox->documentChanged();
 }
 
 const std::optional<PropertyListFragment>& DocumentServer::documentFragment(int nesting)
@@ -230,7 +251,8 @@ void DocumentServer::resetServer()
     m_document = std::make_unique<ZeltoDocument>();
     allTasksChanged();
     documentChanged();
-    save();
+    saveSoon();
+    flushCommands();
     m_measuredStoredBytes = -1;
     ServerLog::printLog(QStringLiteral("done!\n"));
 }
@@ -332,13 +354,14 @@ void DocumentServer::sendSettingsPush(const QString& action, const QVariantMap& 
     const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(settings);
     if (!body)
         return;
-    flushCommands();
     const auto request =
         std::make_shared<PreparedRequest>(makeRequestProperties(action), *body, true, false);
+    std::vector<Client*> receivers;
     for (Client* client : m_clients) {
         if (client->isLoggedIn() && receives(*client))
-            client->sendPrepared(request);
+            receivers.push_back(client);
     }
+    m_outbox->postPrepared(request, receivers);
 }
 
 void DocumentServer::postCommand(const QVariantMap& command, const Client* except,
@@ -353,9 +376,14 @@ void DocumentServer::postCommand(const QVariantMap& command, const Client* excep
     m_outbox->post(command, receivers, changesDocument);
 }
 
-void DocumentServer::flushCommands()
+bool DocumentServer::flushCommands()
 {
-    m_outbox->flush();
+    return m_outbox->flush();
+}
+
+bool DocumentServer::finishMail(int timeoutMs)
+{
+    return !m_mailer || m_mailer->waitForSent(timeoutMs);
 }
 
 void DocumentServer::closeConnectionsOfAccount(const QString& email)

@@ -112,8 +112,12 @@ public:
     // The port listened on (the one taken when the setting is 0).
     quint16 port() const;
 
-    // Writes "document.xml"; a failure is logged and the document in memory stays as it is.
+    // Writes "document.xml" now; a failure is logged and the document in memory stays as it
+    // is. The server's own paths save through the outbox instead (saveSoon).
     bool save();
+    // The document changed without a command: saved with the other changes of this turn,
+    // before anything that follows goes out.
+    void saveSoon();
     // The document coded once for a place `nesting` containers deep (0: "document.xml", 1: a
     // login answer) and kept until the document changes; none when it cannot be coded.
     const std::optional<PropertyListFragment>& documentFragment(int nesting);
@@ -149,8 +153,11 @@ public:
     {
         postCommand(command, except, false);
     }
-    // Saves and sends what the outbox holds; called before anything else goes out.
-    void flushCommands();
+    // Saves and sends what the outbox holds; false while saving fails (all of it is then held
+    // and retried).
+    bool flushCommands();
+    // Waits at most that long for the notification mails under way (the program's stop).
+    bool finishMail(int timeoutMs);
     CommandOutbox& outbox() { return *m_outbox; }
 
     // Logs out and closes every connection logged in with the account of that e-mail (the
@@ -163,6 +170,7 @@ public:
         RemoteFileManager* manager, std::shared_ptr<AuthenticationChallenge> challenge) override;
 
 private:
+    std::optional<QString> writeDocument();
     void listenerDidAcceptConnection(MessageConnection* connection);
     void loadOrCreateDocument();
     void sendSettingsPush(const QString& action, const QVariantMap& settings,

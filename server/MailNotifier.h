@@ -7,7 +7,7 @@ class ZeltoTask;
 struct TaskUpdateOutcome;
 
 // Where the notification mail plugs into the command paths. Each call comes on the main
-// thread after the change was applied, saved and sent on; an implementation sends without
+// thread once the change is on disk and has been sent on; an implementation sends without
 // making the caller wait.
 class MailNotifier
 {

@@ -16,6 +16,11 @@ NotificationMailer::NotificationMailer(ServerSettings& settings, UserManager& ac
 
 NotificationMailer::~NotificationMailer() = default;
 
+bool NotificationMailer::waitForSent(int timeoutMs)
+{
+    return m_sender->waitForDone(timeoutMs);
+}
+
 bool NotificationMailer::isEnabled() const
 {
     return SmtpSettings::fromInfo(m_settings.smtpInfo()).enabled;

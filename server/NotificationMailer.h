@@ -29,6 +29,9 @@ public:
                      const TaskUpdateOutcome& outcome, const User& sender) override;
     void taskCommented(const ZeltoTask& task, const User& sender) override;
 
+    // Waits at most that long until no mail waits or is under way.
+    bool waitForSent(int timeoutMs);
+
 private:
     bool isEnabled() const;
     MailRecipients::AccountOf accountOf() const;

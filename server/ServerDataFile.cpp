@@ -6,10 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 
@@ -38,19 +34,11 @@ std::optional<QByteArray> readFile(const QString& path)
 }
 
 // One file of a pair: written beside its target, flushed to disk, not yet in place.
-bool writeBeside(const QString& target, const QByteArray& bytes, bool ownerOnly)
+std::optional<QString> writeBeside(const QString& target, const QByteArray& bytes, bool ownerOnly)
 {
-    if (DataFile::ensureFolderFor(target))
-        return false;
-    QFile file(target + kNewSuffix);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                         (!ownerOnly || ::fchmod(file.handle(), 0600) == 0) &&
-                         file.write(bytes) == bytes.size() && file.flush() &&
-                         ::fsync(file.handle()) == 0;
-    file.close();
-    if (!written)
-        QFile::remove(target + kNewSuffix);
-    return written;
+    if (std::optional<QString> error = DataFile::ensureFolderFor(target))
+        return error;
+    return DataFile::writeComplete(target + kNewSuffix, {bytes}, ownerOnly);
 }
 
 struct Replacement
@@ -64,10 +52,11 @@ struct Replacement
 bool replaceAll(const QList<Replacement>& replacements, QString* error)
 {
     for (const Replacement& replacement : replacements) {
-        if (!writeBeside(replacement.target, replacement.bytes, replacement.ownerOnly)) {
+        if (const std::optional<QString> failure =
+                writeBeside(replacement.target, replacement.bytes, replacement.ownerOnly)) {
             for (const Replacement& other : replacements)
                 QFile::remove(other.target + kNewSuffix);
-            setError(error, QStringLiteral("Could not write %1.").arg(replacement.target));
+            setError(error, *failure);
             return false;
         }
     }
@@ -77,8 +66,7 @@ bool replaceAll(const QList<Replacement>& replacements, QString* error)
         QFile::remove(target + kOldSuffix);
         const bool hadOld = QFileInfo::exists(target);
         if ((hadOld && !QFile::copy(target, target + kOldSuffix)) ||
-            ::rename(QFile::encodeName(target + kNewSuffix).constData(),
-                     QFile::encodeName(target).constData()) != 0) {
+            DataFile::putInPlace(target + kNewSuffix, target)) {
             // Back to the old pair.
             for (const Replacement* placed : done) {
                 if (QFileInfo::exists(placed->target + kOldSuffix))
@@ -105,16 +93,27 @@ bool replaceAll(const QList<Replacement>& replacements, QString* error)
 ExportResult exportTo(const QString& target, const UserManager& accounts,
                       const QString& documentPath, QString* error)
 {
-    const std::optional<QByteArray> documentBytes = readFile(documentPath);
-    if (!documentBytes)
+    if (!QFileInfo::exists(documentPath))
         return ExportResult::NoDocument;
-    QVariantMap data{{kVersionKey, kVersion}, {kUsers, accounts.allUsersAsDictionnary(true)}};
-    // An unreadable document exports as the empty dictionary, as the server would read it.
-    data.insert(kDocument,
-                PropertyListCoder::dictionnaryFromXMLData(*documentBytes).value_or(QVariantMap()));
+    const std::optional<QByteArray> documentBytes = readFile(documentPath);
+    // A document the export cannot hold is never exported as an empty one.
+    const std::optional<QVariantMap> document =
+        documentBytes ? PropertyListCoder::dictionnaryFromXMLData(*documentBytes) : std::nullopt;
+    if (!document) {
+        setError(error, QStringLiteral("%1 could not be read as a document.").arg(documentPath));
+        return ExportResult::Failed;
+    }
+    const QVariantMap data{{kVersionKey, kVersion},
+                           {kUsers, accounts.allUsersAsDictionnary(true)},
+                           {kDocument, *document}};
     const std::optional<QByteArray> bytes = PropertyListCoder::serializeToXMLData(data);
     if (!bytes) {
         setError(error, QStringLiteral("The data holds a value a property list cannot carry."));
+        return ExportResult::Failed;
+    }
+    if (bytes->size() > PropertyListCoder::Limits().maxBytes) {
+        setError(error, QStringLiteral("The data are too large to be imported again (%1 bytes).")
+                            .arg(bytes->size()));
         return ExportResult::Failed;
     }
     if (std::optional<QString> failure = DataFile::writeAtomically(target, *bytes, true)) {
@@ -156,6 +155,8 @@ ImportResult importFrom(const QString& source, UserManager& accounts, const QStr
             if (entry.typeId() != QMetaType::QVariantMap)
                 return ImportResult::NotServerData;
         }
+        if (users.toList().isEmpty())
+            return ImportResult::NoAccounts;
         const std::optional<QByteArray> coded = PropertyListCoder::serializeValueToXMLData(users);
         if (!coded)
             return ImportResult::NotServerData;

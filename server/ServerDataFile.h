@@ -22,6 +22,8 @@ enum class ExportResult
 };
 
 // Writes the file atomically, readable by its owner only (it holds the password hashes).
+// Fails with its reason when "document.xml" cannot be read or the file would be too large
+// for an import to read back.
 ExportResult exportTo(const QString& target, const UserManager& accounts,
                       const QString& documentPath, QString* error = nullptr);
 
@@ -29,6 +31,7 @@ enum class ImportResult
 {
     Imported,
     NotServerData, // the import error: nothing was written
+    NoAccounts,    // refused, nothing written: the server would be open to a first setup
     Failed,        // the files could not be written: the old pair is in place
 };
 

@@ -1,6 +1,7 @@
 #include "UserCommandExecutor.h"
 
 #include "Client.h"
+#include "CommandOutbox.h"
 #include "CommandRights.h"
 #include "DictionaryValues.h"
 #include "DocumentServer.h"
@@ -117,6 +118,19 @@ void UserCommandExecutor::sendToAll(const QString& command, const QVariant& obje
     m_server.postCommand(makeUserCommand(command, object), nullptr, changesDocument);
 }
 
+void UserCommandExecutor::mailOnceSaved(
+    const QVariantMap& task, const Client* sender,
+    std::function<void(MailNotifier&, const ZeltoTask&, const User&)> mail)
+{
+    if (!m_mail)
+        return;
+    // The mail announces the task as it is now, whatever happens to it before the save.
+    m_server.outbox().whenSaved(
+        [notifier = m_mail,
+         snapshot = std::shared_ptr<ZeltoTask>(ZeltoTask::initFromDictionnary(task)),
+         user = sender->user(), mail = std::move(mail)] { mail(*notifier, *snapshot, *user); });
+}
+
 void UserCommandExecutor::sendToOthers(const Client* sender, const QString& command,
                                        const QVariant& object)
 {
@@ -138,7 +152,6 @@ void UserCommandExecutor::addNewtasks(const QVariantList& tasks, Client* sender)
     ZeltoDocument& document = m_server.document();
     const quint64 creator = senderMember(sender);
     QVariantList added;
-    QList<const ZeltoTask*> addedTasks;
     for (const QVariant& entry : tasks) {
         if (entry.typeId() != QMetaType::QVariantMap)
             continue;
@@ -148,13 +161,14 @@ void UserCommandExecutor::addNewtasks(const QVariantList& tasks, Client* sender)
         stored->attributes().insert(kZeltoTaskCreationDateAttribute, now());
         stored->attributes().insert(kZeltoTaskCreationUserAttribute, creator);
         added.append(stored->toDictionnary());
-        addedTasks.append(stored);
     }
     sendToAll(kZDZeltoProtocol_AddTasks, signedBy(sender, {{QStringLiteral("tasks"), added}}),
               true);
-    if (m_mail) {
-        for (const ZeltoTask* task : addedTasks)
-            m_mail->taskAdded(*task, *sender->user());
+    for (const QVariant& task : added) {
+        mailOnceSaved(task.toMap(), sender,
+                      [](MailNotifier& mail, const ZeltoTask& task, const User& user) {
+                          mail.taskAdded(task, user);
+                      });
     }
 }
 
@@ -230,10 +244,13 @@ void UserCommandExecutor::updateTask(Client* sender, const QVariant& object)
         TaskUpdateMerge::merge(document, *stored, *updated, senderMember(sender), now());
     m_server.taskChanged(stored->ID());
     m_cleaner.deleteDropped(outcome.droppedDocuments, document);
-    sendToAll(kZDZeltoProtocol_UpdateTask, signedBy(sender, {{kTask, stored->toDictionnary()}}),
-              true);
-    if (m_mail)
-        m_mail->taskUpdated(*stored, updated->users(), outcome, *sender->user());
+    const QVariantMap merged = stored->toDictionnary();
+    sendToAll(kZDZeltoProtocol_UpdateTask, signedBy(sender, {{kTask, merged}}), true);
+    mailOnceSaved(merged, sender,
+                  [members = updated->users(), outcome](MailNotifier& mail, const ZeltoTask& task,
+                                                        const User& user) {
+                      mail.taskUpdated(task, members, outcome, user);
+                  });
 }
 
 void UserCommandExecutor::startCategoryEditing(Client* sender, const QVariant& object)
@@ -291,8 +308,12 @@ void UserCommandExecutor::commentTask(Client* sender, const QVariant& object)
     m_server.taskChanged(task->ID());
     sendToAll(kZDZeltoProtocol_CommentTask,
               signedBy(sender, {{QStringLiteral("comment"), added->toDictionnary()}}), true);
-    if (m_mail)
-        m_mail->taskCommented(*task, *sender->user());
+    if (m_mail) {
+        mailOnceSaved(task->toDictionnary(), sender,
+                      [](MailNotifier& mail, const ZeltoTask& task, const User& user) {
+                          mail.taskCommented(task, user);
+                      });
+    }
 }
 
 void UserCommandExecutor::userReadTaskComment(Client* sender, const QVariant& object)
@@ -303,7 +324,8 @@ void UserCommandExecutor::userReadTaskComment(Client* sender, const QVariant& ob
     if (!m_server.document().taskForID(taskID))
         return;
     sender->user()->commentFlags().insert(taskID, now());
-    m_server.accounts().save();
+    // Saved with the other account changes of this turn.
+    m_server.outbox().accountsChanged();
 }
 
 void UserCommandExecutor::addUser(std::unique_ptr<ZeltoUser> member)

@@ -5,12 +5,15 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class Client;
 class DocumentServer;
 class MailNotifier;
 class StoredFileCleaner;
+class User;
+class ZeltoTask;
 class ZeltoUser;
 
 // Applies the user commands of logged-in clients to the shared document and sends each one
@@ -57,6 +60,9 @@ private:
     QVariantMap signedBy(const Client* sender, QVariantMap object) const;
     void sendToAll(const QString& command, const QVariant& object, bool changesDocument);
     void sendToOthers(const Client* sender, const QString& command, const QVariant& object);
+    // Mails about the task (as its form says) once the change is on disk.
+    void mailOnceSaved(const QVariantMap& task, const Client* sender,
+                       std::function<void(MailNotifier&, const ZeltoTask&, const User&)> mail);
 
     DocumentServer& m_server;
     StoredFileCleaner& m_cleaner;

@@ -68,8 +68,19 @@ void UserManager::load()
 {
     if (QFileInfo::exists(m_usersFilePath))
         readUsersFile();
+    else if (DataFile::wasMovedAside(m_usersFilePath))
+        // An earlier start found it unreadable: still no account file to trust.
+        m_unreadableFile = true;
     else
         takeOverLegacyStore();
+}
+
+void UserManager::changed()
+{
+    if (m_changeHandler)
+        m_changeHandler();
+    else
+        save();
 }
 
 bool UserManager::isEmpty() const
@@ -94,7 +105,7 @@ void UserManager::addUser(const QVariantMap& info)
         appendLocked(std::move(user));
     }
     ServerLog::printDebugLog(QStringLiteral("Added new user : %1\n").arg(ServerLog::plain(name)));
-    save();
+    changed();
 }
 
 void UserManager::deleteUser(const QString& email)
@@ -108,7 +119,7 @@ void UserManager::deleteUser(const QString& email)
             return;
     }
     ServerLog::printDebugLog(QStringLiteral("Deleted user : %1\n").arg(ServerLog::plain(email)));
-    save();
+    changed();
 }
 
 void UserManager::updateUser(const QString& oldEmail, const QVariantMap& info)
@@ -130,7 +141,7 @@ void UserManager::updateUser(const QString& oldEmail, const QVariantMap& info)
         m_usersByEmail.insert(user->email(), user);
     }
     ServerLog::printDebugLog(QStringLiteral("Updated user : %1\n").arg(ServerLog::plain(oldEmail)));
-    save();
+    changed();
 }
 
 std::shared_ptr<User> UserManager::acceptLogin(const QString& email, const QString& password) const
@@ -193,7 +204,7 @@ void UserManager::clearAllUsers()
         m_users.clear();
         m_usersByEmail.clear();
     }
-    save();
+    changed();
 }
 
 void UserManager::reloadUsers()
@@ -205,8 +216,11 @@ void UserManager::reloadUsers()
     }
     // Decided afresh: the unreadable file may have been mended or removed meanwhile.
     m_saveRefused = false;
+    m_unreadableFile = false;
     if (QFileInfo::exists(m_usersFilePath))
         readUsersFile();
+    else
+        m_unreadableFile = DataFile::wasMovedAside(m_usersFilePath);
 }
 
 void UserManager::readUsersFile()
@@ -216,10 +230,12 @@ void UserManager::readUsersFile()
     if (file.open(QIODevice::ReadOnly))
         value = PropertyListCoder::valueFromXMLData(file.readAll(), PropertyListCoder::Limits());
     if (!value || value->typeId() != QMetaType::QVariantList) {
+        m_unreadableFile = true;
         moveUnreadableFileAside();
         return;
     }
     m_saveRefused = false;
+    m_unreadableFile = false;
 
     QList<std::shared_ptr<User>> loaded;
     int skipped = 0;
@@ -301,12 +317,18 @@ void UserManager::takeOverLegacyStore()
 
 bool UserManager::save()
 {
-    if (m_saveRefused) {
-        qCWarning(lcAccounts).noquote()
-            << QStringLiteral("Not saving the accounts: %1 is unreadable and still in place.")
-                   .arg(m_usersFilePath);
+    if (const std::optional<QString> error = trySave()) {
+        qCWarning(lcAccounts).noquote() << *error;
         return false;
     }
+    return true;
+}
+
+std::optional<QString> UserManager::trySave()
+{
+    if (m_saveRefused)
+        return QStringLiteral("Not saving the accounts: %1 is unreadable and still in place.")
+            .arg(m_usersFilePath);
 
     struct Pending
     {
@@ -328,10 +350,8 @@ bool UserManager::save()
     // Hashing takes tens of milliseconds each: done unlocked so that logins go on meanwhile.
     for (Pending& entry : pending) {
         std::optional<QString> hash = m_hasher.hash(entry.clearText);
-        if (!hash) {
-            qCWarning(lcAccounts) << "Could not hash a password; the accounts were not saved.";
-            return false;
-        }
+        if (!hash)
+            return QStringLiteral("Could not hash a password; the accounts were not saved.");
         entry.hash = std::move(*hash);
     }
 
@@ -352,19 +372,14 @@ bool UserManager::save()
     }
     const std::optional<QByteArray> bytes =
         PropertyListCoder::serializeValueToXMLData(dictionaries);
-    if (!bytes) {
-        qCWarning(lcAccounts) << "An account holds a value a property list cannot carry; the "
-                                 "accounts were not saved.";
-        return false;
-    }
+    if (!bytes)
+        return QStringLiteral("An account holds a value a property list cannot carry; the "
+                              "accounts were not saved.");
 
     // Owner only: the file holds the password hashes.
     if (const std::optional<QString> error =
-            DataFile::writeAtomically(m_usersFilePath, *bytes, true)) {
-        qCWarning(lcAccounts).noquote()
-            << QStringLiteral("The accounts were not saved. %1").arg(*error);
-        return false;
-    }
+            DataFile::writeAtomically(m_usersFilePath, *bytes, true))
+        return QStringLiteral("The accounts were not saved. %1").arg(*error);
 
     // Only what is on disk replaces the clear text in memory.
     QMutexLocker lock(&m_mutex);
@@ -372,5 +387,7 @@ bool UserManager::save()
         if (entry.user->password() == entry.clearText)
             entry.user->setPassword(entry.hash);
     }
-    return true;
+    // A file that can be read again is there: the server is no longer missing its accounts.
+    m_unreadableFile = false;
+    return std::nullopt;
 }

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,15 @@ public:
     UserManager& operator=(const UserManager&) = delete;
 
     bool isEmpty() const;
+    // A first setup is refused while a users.xml that existed could not be read (whether it
+    // was moved aside or not): starting empty then is a fault, not a new server.
+    bool refusesFirstSetup() const { return m_unreadableFile; }
+    bool acceptsFirstSetup() const { return isEmpty() && !m_unreadableFile; }
+    const QString& filePath() const { return m_usersFilePath; }
+
+    // By default every change is saved at once. A running server gives its own handler
+    // instead, called after each change, and saves the changes of one turn together.
+    void setChangeHandler(std::function<void()> handler) { m_changeHandler = std::move(handler); }
 
     // The dictionary carries the password in clear; it is hashed by the save.
     void addUser(const QVariantMap& info);
@@ -76,8 +86,12 @@ public:
     // Writes every account, hashing the passwords still in clear text; false (logged) when
     // the file could not be written, in which case the accounts in memory stay as they were.
     bool save();
+    // The same without logging: none when written, else the reason.
+    std::optional<QString> trySave();
 
 private:
+    // After each change: the handler, or a save.
+    void changed();
     void load();
     void readUsersFile();
     void moveUnreadableFileAside();
@@ -97,6 +111,9 @@ private:
     QHash<QString, std::shared_ptr<User>> m_usersByEmail;
     // Set when an unreadable users.xml could not be moved aside: saving would overwrite it.
     bool m_saveRefused = false;
+    // Set while the account file that exists, or one moved aside, could not be read.
+    bool m_unreadableFile = false;
+    std::function<void()> m_changeHandler;
     // Checked against by logins of unknown e-mails; made on the first one.
     mutable std::once_flag m_unknownAccountHashMade;
     mutable QString m_unknownAccountHash;

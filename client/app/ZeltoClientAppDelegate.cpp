@@ -122,6 +122,8 @@ void ZeltoClientAppDelegate::connectActions()
     connect(ui.showListAction, &QAction::triggered, this, [this] { switchTaskListView(0); });
     connect(ui.showCalendarAction, &QAction::triggered, this, [this] { switchTaskListView(1); });
     connect(ui.aboutAction, &QAction::triggered, this, &ZeltoClientAppDelegate::about);
+    connect(ui.checkForUpdateItem, &QAction::triggered, this,
+            &ZeltoClientAppDelegate::checkForUpdate);
     connect(ui.quitAction, &QAction::triggered, qApp, &QCoreApplication::quit);
     connect(m_window.get(), &ClientMainWindow::closeRequested, qApp, &QCoreApplication::quit);
     const QList<QAction*> helpActions{ui.zeltoClientPageAction, ui.documentationAction,
@@ -299,4 +301,14 @@ void ZeltoClientAppDelegate::keychainUnavailable()
         localizedString(QStringLiteral("No keychain service runs in this session, so ZeltoClient "
                                        "cannot remember your password. Type it at each login.")),
         localizedString(QStringLiteral("OK")));
+}
+
+void ZeltoClientAppDelegate::checkForUpdate()
+{
+    if (!m_autoUpdater) {
+        ZDAutoUpdater::Environment environment = m_environment.updater;
+        environment.parentWindow = m_window.get();
+        m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
+    }
+    m_autoUpdater->checkForUpdates();
 }

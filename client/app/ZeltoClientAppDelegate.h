@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainWindowHost.h"
+#include "ZDAutoUpdater.h"
 
 #include <QObject>
 #include <QUrl>
@@ -39,6 +40,8 @@ public:
         PasswordKeychain* keychain = nullptr;
         ClientAreaFactory* areas = nullptr;
         std::function<void(const QUrl&)> openUrl;
+        // What the check-for-update command's own updater works with.
+        ZDAutoUpdater::Environment updater;
     };
 
     explicit ZeltoClientAppDelegate(Environment environment, QObject* parent = nullptr);
@@ -55,6 +58,9 @@ public:
     // The list/calendar switch: 0 the list, any other the calendar's week.
     void switchTaskListView(int segment);
     void about();
+    // Makes the controller's own updater on first use and starts its interactive check.
+    void checkForUpdate();
+    ZDAutoUpdater* autoUpdater() { return m_autoUpdater.get(); }
 
     // MainWindowHost
     ClientSession& session() override { return *m_session; }
@@ -103,4 +109,5 @@ private:
     std::unique_ptr<ReceivedCommandDispatcher> m_dispatcher;
     std::unique_ptr<ConnectionController> m_connection;
     QList<int> m_taskSelection;
+    std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
 };

@@ -10,6 +10,7 @@
 #include "MessageBoxAlertPresenter.h"
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
 #include <QApplication>
@@ -60,6 +61,10 @@ int main(int argc, char* argv[])
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };
+    environment.updater = ZDAutoUpdater::Environment::standard(
+        &alerts, [&settings](const QString& key) { return settings.value(key); },
+        [&settings](const QString& key, const QVariant& value) { settings.setValue(key, value); });
+    ZDAutoUpdater::load(environment.updater);
     ZeltoClientAppDelegate delegate(environment);
     delegate.applicationDidFinishLaunching();
     return application.exec();

@@ -17,6 +17,10 @@ ServerMainWindow::~ServerMainWindow() = default;
 
 void ServerMainWindow::closeEvent(QCloseEvent* event)
 {
+    if (m_closeAllowed) {
+        event->accept();
+        return;
+    }
     // Quitting is the delegate's: it may ask first.
     event->ignore();
     emit closeRequested();

@@ -18,6 +18,8 @@ public:
     ~ServerMainWindow() override;
 
     Ui::ServerMainWindow& ui() { return *m_ui; }
+    // Set once the program quits: closing then needs no question.
+    void setCloseAllowed(bool allowed) { m_closeAllowed = allowed; }
 
 signals:
     // The user asked to close the window, which quits (after the confirmation).
@@ -28,4 +30,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::ServerMainWindow> m_ui;
+    bool m_closeAllowed = false;
 };

@@ -22,7 +22,11 @@ QString WindowLogReceiver::lineFor(const QString& message)
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                           locale.toString(now.time(), QLocale::ShortFormat);
-    return QStringLiteral("%1 : %2").arg(stamp, message);
+    // The server's messages often end in a line break of their own; the view adds one.
+    QStringView text(message);
+    while (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return QStringLiteral("%1 : %2").arg(stamp, text);
 }
 
 void WindowLogReceiver::printLog(const QString& message)

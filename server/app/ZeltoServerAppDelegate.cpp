@@ -35,6 +35,8 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
     connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
     connect(ui.aboutAction, &QAction::triggered, this, &ZeltoServerAppDelegate::about);
+    connect(ui.checkForUpdateItem, &QAction::triggered, this,
+            &ZeltoServerAppDelegate::checkForUpdate);
     connect(ui.exportAction, &QAction::triggered, this,
             &ZeltoServerAppDelegate::exportDocumentToFile);
     connect(ui.importAction, &QAction::triggered, this,
@@ -60,6 +62,8 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
         ui.launchAtLoginBox->hide();
     }
     showRunning(false);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &ZeltoServerAppDelegate::shutDown);
 }
 
 ZeltoServerAppDelegate::~ZeltoServerAppDelegate()
@@ -168,9 +172,20 @@ bool ZeltoServerAppDelegate::quit()
             localizedString(QStringLiteral("Do you really want to quit ZeltoServer?")),
             localizedString(QStringLiteral("Yes")), localizedString(QStringLiteral("No"))))
         return false;
-    // Every change was saved when it was made.
+    // The window closes without asking again; the stop saves what is held.
+    m_window->setCloseAllowed(true);
     QCoreApplication::quit();
     return true;
+}
+
+void ZeltoServerAppDelegate::shutDown()
+{
+    if (m_documentServer) {
+        // The mails of saved changes get a little time to reach the relay.
+        m_documentServer->flushCommands();
+        m_documentServer->finishMail(kMailGraceMs);
+    }
+    stopServer();
 }
 
 void ZeltoServerAppDelegate::about()
@@ -179,6 +194,16 @@ void ZeltoServerAppDelegate::about()
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     window->raise();
+}
+
+void ZeltoServerAppDelegate::checkForUpdate()
+{
+    if (!m_autoUpdater) {
+        ZDAutoUpdater::Environment environment = m_environment.updater;
+        environment.parentWindow = m_window.get();
+        m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
+    }
+    m_autoUpdater->checkForUpdates();
 }
 
 void ZeltoServerAppDelegate::openHelpPage(const QString& key)
@@ -197,8 +222,11 @@ void ZeltoServerAppDelegate::exportDocumentToFile()
         return;
     QString error;
     if (ServerDataFile::exportTo(path, *m_environment.accounts, m_environment.documentPath,
-                                 &error) == ServerDataFile::ExportResult::Failed)
+                                 &error) == ServerDataFile::ExportResult::Failed) {
         ServerLog::printLog(QStringLiteral("The data were not exported. %1\n").arg(error));
+        m_environment.alerts->inform(localizedString(QStringLiteral("Export error")), error,
+                                     localizedString(QStringLiteral("Ok")));
+    }
 }
 
 void ZeltoServerAppDelegate::importDocumentFromFile()
@@ -227,6 +255,14 @@ void ZeltoServerAppDelegate::importDocumentFromFile()
                 localizedString(QStringLiteral("Import error")),
                 localizedString(QStringLiteral("The file %@ does not contains a valid version of "
                                                "ZeltoServer data."))
+                    .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
+                localizedString(QStringLiteral("Ok")));
+        else if (result == ServerDataFile::ImportResult::NoAccounts)
+            m_environment.alerts->inform(
+                localizedString(QStringLiteral("Import error")),
+                localizedString(QStringLiteral("The file %@ holds no account. Importing it would "
+                                               "leave the server open to a first setup by "
+                                               "anybody."))
                     .replace(QStringLiteral("%@"), QFileInfo(path).fileName()),
                 localizedString(QStringLiteral("Ok")));
         else if (result == ServerDataFile::ImportResult::Failed)

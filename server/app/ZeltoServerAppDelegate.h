@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentServer.h"
+#include "ZDAutoUpdater.h"
 
 #include <QObject>
 #include <QUrl>
@@ -41,6 +42,8 @@ public:
         QString documentPath;
         QString usersPath;
         FileChooser* files = nullptr;
+        // What the check-for-update command's own updater works with.
+        ZDAutoUpdater::Environment updater;
     };
 
     explicit ZeltoServerAppDelegate(Environment environment, QObject* parent = nullptr);
@@ -59,7 +62,14 @@ public:
     void resetServer();
     // Asks when "enableQuitConfirmation" is on; true when the program quits.
     bool quit();
+    // The program's own stop, on any way out (quit, SIGTERM, SIGINT): what is held is saved,
+    // the connections close, and queued mail gets at most kMailGraceMs.
+    void shutDown();
+    static constexpr int kMailGraceMs = 10000;
     void about();
+    // Makes the delegate's own updater on first use and starts its interactive check.
+    void checkForUpdate();
+    ZDAutoUpdater* autoUpdater() { return m_autoUpdater.get(); }
     // The server's data into one file, and back (stopping a running server around it).
     void exportDocumentToFile();
     void importDocumentFromFile();
@@ -80,4 +90,5 @@ private:
     std::unique_ptr<WindowLogReceiver> m_logReceiver;
     std::unique_ptr<LoginItemsController> m_loginItems;
     std::unique_ptr<DocumentServer> m_documentServer;
+    std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
 };

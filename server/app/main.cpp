@@ -3,20 +3,22 @@
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
 #include "DialogFileChooser.h"
-#include "DocumentServer.h"
-#include "DocumentUploader.h"
-#include "Ipv4AddressChoice.h"
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
+#include "ServerMainWindow.h"
+#include "ServerProgram.h"
 #include "ServerSettings.h"
+#include "StopSignals.h"
 #include "UserManager.h"
+#include "ZDAutoUpdater.h"
 #include "ZeltoServerAppDelegate.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDesktopServices>
 #include <QDir>
+
+#include <csignal>
 
 using Localization::localizedString;
 
@@ -43,6 +45,10 @@ int main(int argc, char* argv[])
     parser.addOption(start);
     parser.process(application);
 
+    // A file size limit makes a write fail, which the saves report and retry, rather than end
+    // the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // First thing, so that a crash anywhere after leaves a report; waiting ones go to the
     // collector the settings name (none by default: they are kept).
     const QString reports =
@@ -52,18 +58,20 @@ int main(int argc, char* argv[])
                                                     .value(QStringLiteral("crashReportEndpoint"))
                                                     .toString()));
 
-    ZeltoServerAppDelegate::Environment environment;
-    environment.settings = &ServerSettings::sharedInstance();
-    environment.uploader = &DocumentUploader::sharedInstance();
-    environment.alerts = &alerts;
-    environment.serverSetup = [] {
-        return DocumentServerSetup::standard();
-    };
-    environment.ipv4Text = Ipv4AddressChoice::hostAddressText;
-    environment.openUrl = [](const QUrl& url) {
-        QDesktopServices::openUrl(url);
-    };
+    DialogFileChooser files;
+    const ZeltoServerAppDelegate::Environment environment =
+        ServerProgram::environment(alerts, files);
+    // The silent check at launch, when the settings ask for it.
+    ZDAutoUpdater::load(environment.updater);
     ZeltoServerAppDelegate delegate(environment);
+    // A stop from outside runs the program's own: saved, closed, exit status 0.
+    StopSignals stopSignals;
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &application,
+                     [&delegate](int signalNumber) {
+                         qInfo("ZeltoServer: stopping on signal %d", signalNumber);
+                         delegate.window().setCloseAllowed(true);
+                         QCoreApplication::exit(0);
+                     });
     delegate.applicationDidFinishLaunching(parser.isSet(start));
     return application.exec();
 }

@@ -386,6 +386,50 @@ TEST(PropertyListCoder, TopLevelValuesOtherThanDictionariesRoundTrip)
     EXPECT_FALSE(PropertyListCoder::serializeValueToXMLData(QVariant()));
 }
 
+TEST(PropertyListCoder, PiecesAndFragmentArraysWriteTheSameDocument)
+{
+    const QVariantList records{
+        QVariantMap{{QStringLiteral("ID"), 1}},
+        QVariantMap{{QStringLiteral("ID"), 2}, {QStringLiteral("t"), "x<y"}}};
+    // Each record coded once, for its place inside the top dictionary's array.
+    PropertyListFragmentArray coded{{}, 1};
+    for (const QVariant& record : records)
+        coded.elements.append(PropertyListCoder::serializeFragment(record, 2)->xml);
+    const PropertyListFragment one = *PropertyListCoder::serializeFragment(records[1], 1);
+    const struct
+    {
+        const char* name;
+        QVariantMap plain;
+        QVariantMap spliced;
+    } cases[] = {
+        {"no fragment", {{"a", 1}, {"b", "two"}}, {{"a", 1}, {"b", "two"}}},
+        {"an array of fragments",
+         {{"a", 1}, {"records", records}, {"z", true}},
+         {{"a", 1}, {"records", QVariant::fromValue(coded)}, {"z", true}}},
+        {"an empty array of fragments",
+         {{"records", QVariantList()}},
+         {{"records", QVariant::fromValue(PropertyListFragmentArray{{}, 1})}}},
+        {"a fragment", {{"one", records[1]}}, {{"one", QVariant::fromValue(one)}}},
+    };
+    QByteArray buffer;
+    for (const auto& test : cases) {
+        const QByteArray expected = PropertyListCoder::serializeToXMLData(test.plain).value();
+        QVariantMap spliced = test.spliced;
+        if (QByteArrayView(test.name) == "a fragment")
+            spliced.insert(
+                "one", QVariant::fromValue(*PropertyListCoder::serializeFragment(records[1], 1)));
+        EXPECT_EQ(PropertyListCoder::serializeToXMLData(spliced), expected) << test.name;
+        // The same buffer for every case, as a server keeps it from save to save.
+        const std::optional<QList<QByteArray>> pieces =
+            PropertyListCoder::serializeDocumentPieces(spliced, buffer);
+        ASSERT_TRUE(pieces) << test.name;
+        EXPECT_EQ(pieces->join(), expected) << test.name;
+    }
+    // A fragment array made for another place is refused.
+    EXPECT_FALSE(PropertyListCoder::serializeToXMLData(
+        {{"records", QVariant::fromValue(PropertyListFragmentArray{coded.elements, 0})}}));
+}
+
 TEST(PropertyListCoder, FragmentsAreCopiedWhereTheyWereMadeFor)
 {
     const QVariantMap inner{{QStringLiteral("tasks"), QVariantList{1, QStringLiteral("a\n\tb")}},

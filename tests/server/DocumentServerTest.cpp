@@ -252,6 +252,48 @@ TEST_F(DocumentServerTest, DamagedDocumentIsKeptAside)
     EXPECT_EQ(fileBytes(path(aside.first())).left(20), QByteArray("<?xml version=\"1.0\"?"));
 }
 
+TEST_F(DocumentServerTest, UnreadableAccountFileKeepsTheFirstSetupClosed)
+{
+    for (const QByteArray& damaged : {QByteArray(), QByteArray("<?xml version=\"1.0\"?><plist>")}) {
+        SCOPED_TRACE(damaged.toStdString());
+        {
+            QFile file(usersPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+        }
+        // Read at the start, and at the next start, when only the file moved aside is left.
+        for (int start = 0; start < 2; ++start) {
+            UserManager store(usersPath(), path(QStringLiteral("none.storedata")),
+                              PasswordHasher::Limits::minimum());
+            DocumentServerSetup setup;
+            setup.settings = &settings();
+            setup.accounts = &store;
+            setup.uploader = &uploader();
+            setup.documentFilePath = documentPath();
+            setup.listenAddress = QHostAddress::LocalHost;
+            DocumentServer running(setup);
+            TestClient assistant(running.port());
+            ASSERT_TRUE(assistant.open());
+            const std::optional<QVariantMap> question =
+                assistant.request(kZDProtocolSetupServerRequest);
+            ASSERT_TRUE(question);
+            EXPECT_EQ(question->value(QStringLiteral("accept")), false) << start;
+            const std::optional<QVariantMap> upload = assistant.request(
+                kZDProtocolUpdateServerConfigurationRequest,
+                {{QStringLiteral("userList"),
+                  QVariantList{accountInfo(QStringLiteral("Eve"), QStringLiteral("eve@example.com"),
+                                           QStringLiteral("e"), true)}}});
+            ASSERT_TRUE(upload);
+            EXPECT_EQ(upload->value(QStringLiteral("error")), kZDProtocolWrongPrivilege) << start;
+            EXPECT_TRUE(store.isEmpty());
+        }
+        EXPECT_EQ(log().count(QStringLiteral("Restore the file or import a data file")), 2);
+        for (const QString& aside : QDir(dataFolder()).entryList({QStringLiteral("users.xml.*")}))
+            QFile::remove(path(aside));
+        log().clear();
+    }
+}
+
 TEST_F(DocumentServerTest, ClientIdentifiersCountAcrossRestarts)
 {
     addTeam();

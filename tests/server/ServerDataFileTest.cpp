@@ -97,6 +97,17 @@ TEST_F(ServerDataFileTest, ExportWithoutDocumentWritesNothing)
     EXPECT_FALSE(QFile::exists(exported));
 }
 
+TEST_F(ServerDataFileTest, ExportThatCannotHoldTheDocumentFailsWithItsReason)
+{
+    write(documentPath(), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>tas");
+    const QString exported = path(QStringLiteral("out.xml"));
+    QString error;
+    EXPECT_EQ(ServerDataFile::exportTo(exported, accounts(), documentPath(), &error),
+              ServerDataFile::ExportResult::Failed);
+    EXPECT_TRUE(error.contains(documentPath())) << error.toStdString();
+    EXPECT_FALSE(QFile::exists(exported)) << "never exported as an empty document";
+}
+
 TEST_F(ServerDataFileTest, RefusedFilesChangeNothing)
 {
     const QVariantList users{accountInfo("Eve", "eve@example.com", "x")};
@@ -105,6 +116,7 @@ TEST_F(ServerDataFileTest, RefusedFilesChangeNothing)
     {
         const char* name;
         QByteArray bytes;
+        ServerDataFile::ImportResult result = ServerDataFile::ImportResult::NotServerData;
     } cases[] = {
         {"not a property list", "hello"},
         {"top level not a dictionary",
@@ -117,6 +129,10 @@ TEST_F(ServerDataFileTest, RefusedFilesChangeNothing)
          plist({{"version", "5.0"}, {"users", QVariantList{users[0], "admin"}}})},
         {"document not a dictionary",
          plist({{"version", "5.0"}, {"users", users}, {"document", "tasks"}})},
+        // An empty store would open the first setup to anybody.
+        {"no account",
+         plist({{"version", "5.0"}, {"users", QVariantList()}, {"document", document}}),
+         ServerDataFile::ImportResult::NoAccounts},
     };
     const QByteArray usersBefore = bytesOf(usersPath());
     const QByteArray documentBefore = bytesOf(documentPath());
@@ -124,7 +140,7 @@ TEST_F(ServerDataFileTest, RefusedFilesChangeNothing)
     for (const auto& test : cases) {
         const QString source = path(QStringLiteral("refused.xml"));
         write(source, test.bytes);
-        EXPECT_EQ(import(source), ServerDataFile::ImportResult::NotServerData) << test.name;
+        EXPECT_EQ(import(source), test.result) << test.name;
         EXPECT_EQ(bytesOf(usersPath()), usersBefore) << test.name;
         EXPECT_EQ(bytesOf(documentPath()), documentBefore) << test.name;
     }

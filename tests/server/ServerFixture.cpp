@@ -32,6 +32,13 @@ QStringList RecordingLog::debugLines() const
     return m_debugLines;
 }
 
+void RecordingLog::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_lines.clear();
+    m_debugLines.clear();
+}
+
 int RecordingLog::count(const QString& text) const
 {
     QMutexLocker lock(&m_mutex);
@@ -43,7 +50,11 @@ int RecordingLog::count(const QString& text) const
 
 void ServerFixture::SetUp()
 {
-    ASSERT_TRUE(m_dir.isValid());
+    const QString parent = dataParent();
+    m_dir = parent.isEmpty()
+                ? std::make_unique<QTemporaryDir>()
+                : std::make_unique<QTemporaryDir>(parent + QStringLiteral("/data-XXXXXX"));
+    ASSERT_TRUE(m_dir->isValid());
     ServerLog::setReceiver(&m_log);
     m_settings = std::make_unique<ServerSettings>(path(QStringLiteral("settings.ini")));
     m_settings->setServerPort(0);

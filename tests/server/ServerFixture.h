@@ -26,6 +26,7 @@ public:
     QStringList lines() const;
     QStringList debugLines() const;
     int count(const QString& text) const;
+    void clear();
 
 private:
     mutable QMutex m_mutex;
@@ -44,6 +45,8 @@ class ServerFixture : public ::testing::Test
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Where the data folder is made; empty: the temporary folder.
+    virtual QString dataParent() const { return QString(); }
 
     UserManager& accounts();
     // The cost of password checks, for the accounts made afterwards (tests choose the
@@ -91,8 +94,8 @@ protected:
     std::unique_ptr<TestClient> logIn(const QString& email, const QString& password);
 
     // The folder of every file of the server: users.xml, document.xml, settings.ini.
-    QString dataFolder() const { return m_dir.path(); }
-    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString dataFolder() const { return m_dir->path(); }
+    QString path(const QString& name) const { return m_dir->filePath(name); }
     QString documentPath() const { return path(QStringLiteral("document.xml")); }
     QString usersPath() const { return path(QStringLiteral("users.xml")); }
     // The document file's dictionary, or none when it is missing or unreadable.
@@ -100,7 +103,7 @@ protected:
     std::optional<QVariant> usersOnDisk() const;
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
     RecordingLog m_log;
     PasswordHasher::Limits m_limits = PasswordHasher::Limits::minimum();
     std::unique_ptr<UserManager> m_accounts;

@@ -341,6 +341,21 @@ TEST_F(UserCommandFlowsTest, MemberWithoutAssignRightAddsATaskAndEditsItAtOnce)
     EXPECT_EQ(ann->commands().size(), 4);
 }
 
+TEST_F(UserCommandFlowsTest, ReadMarksOfOneTurnShareOneSaveOfTheAccounts)
+{
+    const quint64 before = server().outbox().accountSaveCount();
+    const quint64 documentSaves = server().outbox().saveCount();
+    for (int n = 0; n < 20; ++n)
+        bob->sendCommand(kZDZeltoProtocol_UserReadTaskComment, ids.task);
+    // Answered after what came before it is on disk.
+    ASSERT_TRUE(bob->request(kZDProtocolSetupServerRequest));
+    EXPECT_LT(server().outbox().accountSaveCount() - before, 20u);
+    EXPECT_GE(server().outbox().accountSaveCount() - before, 1u);
+    EXPECT_EQ(server().outbox().saveCount(), documentSaves) << "document.xml is not written";
+    UserManager reread(usersPath(), path("none.storedata"), PasswordHasher::Limits::minimum());
+    EXPECT_TRUE(reread.userForEmail(kBobEmail)->commentFlags().contains(ids.task));
+}
+
 TEST_F(UserCommandFlowsTest, CommandsOfOneTurnShareOneSave)
 {
     const quint64 before = server().outbox().saveCount();

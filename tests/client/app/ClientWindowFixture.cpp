@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -43,6 +44,21 @@ std::unique_ptr<ZeltoClientAppDelegate> ClientWindowFixture::makeClient()
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &areas;
+    environment.updater.value = [this](const QString& key) {
+        return updaterSettings.value(key);
+    };
+    environment.updater.setValue = [this](const QString& key, const QVariant& value) {
+        updaterSettings.insert(key, value);
+    };
+    environment.updater.alerts = &alerts;
+    environment.updater.name = QStringLiteral("ZeltoClient");
+    environment.updater.runningVersion = QStringLiteral("5.1");
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        environment.updater.baseUrl =
+            QStringLiteral("https://127.0.0.1:%1/").arg(probe.serverPort());
+    }
     return std::make_unique<ZeltoClientAppDelegate>(environment);
 }
 

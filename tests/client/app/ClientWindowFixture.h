@@ -56,6 +56,8 @@ protected:
     MemoryKeychain keychain;
     PlaceholderAreaFactory areas;
     DocumentUploader clientUploader{HostedStorageAccount{}};
+    // The updater's settings; its update server is an address nobody listens on.
+    QVariantMap updaterSettings;
 
 private:
     QTemporaryDir m_clientDir;

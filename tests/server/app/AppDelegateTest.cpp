@@ -11,6 +11,7 @@
 #include "PropertyListCoder.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
+#include "ServerProgram.h"
 #include "ServerSettings.h"
 #include "TestClient.h"
 #include "ui_ServerMainWindow.h"
@@ -116,6 +117,17 @@ protected:
         environment.documentPath = dir.filePath(QStringLiteral("document.xml"));
         environment.usersPath = dir.filePath(QStringLiteral("users.xml"));
         environment.files = &files;
+        // An update server nobody listens on: the check ends without a word.
+        environment.updater.value = [this](const QString& key) {
+            return updaterSettings.value(key);
+        };
+        environment.updater.setValue = [this](const QString& key, const QVariant& value) {
+            updaterSettings.insert(key, value);
+        };
+        environment.updater.alerts = &alerts;
+        environment.updater.name = QStringLiteral("ZeltoServer");
+        environment.updater.runningVersion = QStringLiteral("5.1");
+        environment.updater.baseUrl = QStringLiteral("https://127.0.0.1:%1/").arg(freePort());
         delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
     }
 
@@ -139,6 +151,7 @@ protected:
     DocumentUploader uploader{HostedStorageAccount{}};
     RecordingAlerts alerts;
     ScriptedFiles files;
+    QVariantMap updaterSettings;
     std::unique_ptr<ZeltoServerAppDelegate> delegate;
 };
 
@@ -206,6 +219,23 @@ TEST_F(AppDelegateTest, ResetAsksFirst)
     EXPECT_TRUE(delegate->documentServer()) << "a reset keeps the server running";
 }
 
+TEST_F(AppDelegateTest, CheckForUpdatesRunsTheDelegatesOwnUpdater)
+{
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(delegate->autoUpdater());
+    EXPECT_TRUE(ui().serverMenu->actions().contains(ui().checkForUpdateItem));
+    ui().checkForUpdateItem->trigger();
+    ZDAutoUpdater* updater = delegate->autoUpdater();
+    ASSERT_TRUE(updater);
+    EXPECT_TRUE(updater->checkInProgress());
+    EXPECT_TRUE(updaterSettings.contains(QStringLiteral("ZDAutoUpdater_LastCheckDate")));
+    ASSERT_TRUE(waitUntil([&] { return !updater->checkInProgress(); }, 30000));
+    ui().checkForUpdateItem->trigger();
+    EXPECT_EQ(delegate->autoUpdater(), updater);
+    ASSERT_TRUE(waitUntil([&] { return !updater->checkInProgress(); }, 30000));
+    EXPECT_TRUE(alerts.asked.isEmpty());
+}
+
 TEST_F(AppDelegateTest, QuitAsksOnlyWhenConfirmationIsOn)
 {
     delegate->applicationDidFinishLaunching();
@@ -235,6 +265,88 @@ TEST_F(AppDelegateTest, DebugLinesOnlyWithTheSetting)
     ASSERT_TRUE(waitUntil([&] {
         return ui().logView->toPlainText().contains(QStringLiteral("New client connection"));
     }));
+}
+
+TEST_F(AppDelegateTest, EachMessageIsOneLine)
+{
+    delegate->applicationDidFinishLaunching();
+    ServerLog::printLog(QStringLiteral("User Ann has logged in\n"));
+    ServerLog::printLog(QStringLiteral("Server is stopped\n"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return ui().logView->toPlainText().contains(QStringLiteral("Server is stopped")); }));
+    const QStringList lines = ui().logView->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << ui().logView->toPlainText().toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" : User Ann has logged in")));
+}
+
+TEST_F(AppDelegateTest, FieldsAreNamedByTheirLabels)
+{
+    EXPECT_EQ(ui().ipAddressLabel->buddy(), ui().ipAddressField);
+    EXPECT_EQ(ui().portLabel->buddy(), ui().portField);
+    for (QWidget* field :
+         {static_cast<QWidget*>(ui().ipAddressField), static_cast<QWidget*>(ui().portField),
+          static_cast<QWidget*>(ui().logView)})
+        EXPECT_FALSE(field->accessibleName().isEmpty()) << field->objectName().toStdString();
+}
+
+TEST_F(AppDelegateTest, QuitAsksOnceAndThenTheWindowCloses)
+{
+    delegate->applicationDidFinishLaunching();
+    alerts.answer = true;
+    ui().quitAction->trigger();
+    EXPECT_EQ(alerts.asked.size(), 1);
+    // Quitting closes the window, which then asks nothing more.
+    EXPECT_TRUE(delegate->window().close());
+    EXPECT_EQ(alerts.asked.size(), 1);
+}
+
+TEST_F(AppDelegateTest, FailedExportAndAnImportWithoutAccountsSayWhy)
+{
+    {
+        QFile document(dir.filePath(QStringLiteral("document.xml")));
+        ASSERT_TRUE(document.open(QIODevice::WriteOnly));
+        document.write("<?xml version=\"1.0\"?><plist><dict><key>tasks");
+    }
+    delegate->applicationDidFinishLaunching();
+    files.saveAs = dir.filePath(QStringLiteral("out.xml"));
+    ui().exportAction->trigger();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0][0], QStringLiteral("Export error"));
+    EXPECT_TRUE(alerts.asked[0][1].contains(QStringLiteral("document.xml")));
+    EXPECT_FALSE(QFile::exists(files.saveAs));
+
+    files.open = dir.filePath(QStringLiteral("empty team.xml"));
+    {
+        QFile data(files.open);
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write(PropertyListCoder::serializeToXMLData(
+                       {{"version", "5.0"}, {"users", QVariantList()}, {"document", QVariantMap()}})
+                       .value());
+    }
+    ui().importAction->trigger();
+    ASSERT_EQ(alerts.asked.size(), 2);
+    EXPECT_EQ(alerts.asked[1][0], QStringLiteral("Import error"));
+    EXPECT_TRUE(alerts.asked[1][1].contains(QStringLiteral("empty team.xml")));
+    EXPECT_FALSE(accounts->isEmpty());
+}
+
+TEST(ServerProgramTest, TheProgramsEnvironmentLeavesNothingUnset)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    RecordingAlerts alerts;
+    ScriptedFiles files;
+    const ZeltoServerAppDelegate::Environment environment =
+        ServerProgram::environment(alerts, files);
+    EXPECT_EQ(ServerProgram::unset(environment), QStringList());
+    EXPECT_EQ(ServerProgram::unset(ZeltoServerAppDelegate::Environment()).size(), 12);
+    {
+        ZeltoServerAppDelegate delegate(environment);
+        EXPECT_FALSE(delegate.window().ui().launchAtLoginBox->isHidden());
+    }
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(AppDelegateTest, LogKeepsTheLatestLinesAndPlainText)

@@ -62,6 +62,9 @@ int main(int argc, char* argv[])
     environment.ipv4Text = [] {
         return QStringLiteral("192.168.1.20");
     };
+    // The launch-at-login box shows as in the program; its entry would go to the folder here.
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    environment.programPath = QCoreApplication::applicationFilePath();
     ZeltoServerAppDelegate delegate(environment);
     delegate.applicationDidFinishLaunching(true);
     ServerLog::printLog(QStringLiteral("User Ann has logged in\n"));
