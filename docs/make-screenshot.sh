@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Draws the server window and ZeltoClient's logged-in window under Xvfb and saves
-# docs/server-window.png and docs/client-window.png, and the updater's download window as
-# docs/update-window.png.
+# Draws the server window, ZeltoClient's logged-in window, its task editor and its information
+# palette, and the updater's download window under Xvfb and saves docs/server-window.png,
+# docs/client-window.png, docs/task-editor.png, docs/task-palette.png and docs/update-window.png.
 #   docs/make-screenshot.sh [BUILD_DIR]   (default build/test, as ./zelto test makes it)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,7 +11,7 @@ if ! command -v xvfb-run >/dev/null; then
     exit 1
 fi
 cmake --build "$build" --target zelto_server_screenshot zelto_client_screenshot \
-    zelto_update_window_screenshot
+    zelto_update_window_screenshot zelto_task_views_screenshot
 for picture in server:tests/server/app/zelto_server_screenshot \
     client:tests/client/app/zelto_client_screenshot \
     update:tests/platform/updater/zelto_update_window_screenshot; do
@@ -19,3 +19,7 @@ for picture in server:tests/server/app/zelto_server_screenshot \
         "$build/${picture#*:}" "$root/docs/${picture%%:*}-window.png"
     echo "wrote docs/${picture%%:*}-window.png"
 done
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tests/client/views/zelto_task_views_screenshot" \
+    "$root/docs/task-editor.png" "$root/docs/task-palette.png"
+echo "wrote docs/task-editor.png and docs/task-palette.png"

@@ -33,6 +33,8 @@ public:
 
     // None before an accepted login.
     const std::optional<User>& user() const { return m_user; }
+    // The account as the task commands change it in place (their comment read marks).
+    std::optional<User>& user() { return m_user; }
     // The logged-in account as this client changed it since (its comment read marks, its own
     // edit); ignored before an accepted login. Announced through userChanged().
     void setUser(const User& user);

@@ -2,7 +2,9 @@
 
 #include "ClientSettings.h"
 #include "DashboardView.h"
+#include "DesktopNotifier.h"
 #include "Localization.h"
+#include "TimerCallScheduler.h"
 #include "ui_DashboardView.h"
 
 #include <QPalette>
@@ -21,15 +23,22 @@ void showCount(QLabel& field, qint64 count, const QColor& background)
 
 } // namespace
 
+const QString DashboardController::kNotificationTitle = QStringLiteral("Zelto");
+
 DashboardController::DashboardController(DashboardView& view, ClientSettings& settings,
+                                         CallScheduler* scheduler, DesktopNotifier* notifier,
                                          QObject* parent)
-    : QObject(parent), m_view(view), m_settings(settings)
+    : QObject(parent), m_view(view), m_settings(settings),
+      m_ownScheduler(scheduler ? nullptr : std::make_unique<TimerCallScheduler>()),
+      m_scheduler(scheduler ? *scheduler : *m_ownScheduler), m_notifier(notifier)
 {
-    m_hideStatus.setSingleShot(true);
-    m_hideStatus.setInterval(3000);
-    connect(&m_hideStatus, &QTimer::timeout, this, &DashboardController::hideStatusField);
     setCounts(0, 0);
     setOverallProgress(0);
+}
+
+DashboardController::~DashboardController()
+{
+    m_scheduler.cancel(m_pendingHide);
 }
 
 void DashboardController::setCounts(qint64 open, qint64 done)
@@ -69,11 +78,19 @@ void DashboardController::displayStatus(const QString& text)
         return;
     m_view.ui().dashboardStatusField->setText(text);
     m_view.ui().dashboardStatusField->show();
-    m_hideStatus.start();
+    // Each new line is shown for a full 3 seconds of its own.
+    m_scheduler.cancel(m_pendingHide);
+    m_pendingHide = m_scheduler.callLater(kActivityLineMs, [this] {
+        m_pendingHide = 0;
+        hideStatusField();
+    });
+    if (m_notifier)
+        m_notifier->deliver(kNotificationTitle, text);
 }
 
 void DashboardController::hideStatusField()
 {
-    m_hideStatus.stop();
+    m_scheduler.cancel(m_pendingHide);
+    m_pendingHide = 0;
     m_view.ui().dashboardStatusField->hide();
 }

@@ -150,7 +150,7 @@ bool ReceivedCommandApplier::addCategory(const QVariant& object)
     ZeltoCategory* added = m_document.addCategory(std::move(category));
     // A category created from the task editor joins the task being edited; the link reaches
     // the server with the UpdateTask that ends the edit.
-    if (isOwn(*payload) && m_context->editedTaskID != 0)
+    if (isOwn(*payload) && m_context->editedTaskID != 0 && m_context->mayAssignEditedTask)
         m_document.addTaskToCategory(m_document.taskForID(m_context->editedTaskID), added);
     m_effect.rebuildSidebar = true;
     m_effect.refreshTaskEditor = m_context->editedTaskID != 0;

@@ -14,6 +14,9 @@ struct ReceivedCommandContext
     quint64 newTaskUserAssignement = 0;
     // The task this client is editing; 0 when no edit runs.
     quint64 editedTaskID = 0;
+    // A category this client creates during the edit joins the edited task only when the
+    // account may assign tasks: the server refuses the update otherwise.
+    bool mayAssignEditedTask = true;
 };
 
 // What the user interface has to do after a command was applied. All false or empty when the

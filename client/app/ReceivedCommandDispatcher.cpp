@@ -8,6 +8,7 @@
 #include "ReceivedCommandObserver.h"
 #include "SidebarArea.h"
 #include "TaskCommands.h"
+#include "User.h"
 
 ReceivedCommandDispatcher::ReceivedCommandDispatcher(MainWindowHost& host,
                                                      DashboardController& dashboard,
@@ -25,6 +26,7 @@ void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
     context.userID = session.clientService()->userID();
     context.newTaskUserAssignement = session.newTaskUserAssignement();
     context.editedTaskID = m_host.commands().editedTaskID();
+    context.mayAssignEditedTask = session.user() && session.user()->canAssignTask();
     const ReceivedCommandEffect effect =
         ReceivedCommandApplier(*session.document()).apply(command, context);
 

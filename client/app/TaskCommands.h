@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QtGlobal>
+
+class ZeltoCategory;
+class ZeltoTask;
+class ZeltoUser;
 
 // The task and category commands that the toolbar and the menus trigger, with the task edit
 // cycle and the information palette in the inspector area. Each command checks rights and
@@ -24,4 +29,42 @@ public:
     virtual void print() = 0;
     // The storage settings changed: the palette's sections are set again when it exists.
     virtual void storageSettingsChanged() = 0;
+
+    // What the panes call on a task; each sends nothing (and changes nothing) when the rights
+    // or the task's lock refuse. The defaults do nothing.
+    // A row's done box: the task with its done flag inverted goes out.
+    virtual bool toggleTaskState(const ZeltoTask& task)
+    {
+        Q_UNUSED(task)
+        return false;
+    }
+    // The information palette of the task (none: the inspector area empties); marks it read.
+    virtual void showInfoForTask(ZeltoTask* task) { Q_UNUSED(task) }
+    // A calendar drag: the lock when it starts, then the date with the update and the end.
+    virtual bool startMovingTask(const ZeltoTask& task)
+    {
+        Q_UNUSED(task)
+        return false;
+    }
+    virtual bool moveTaskToDate(ZeltoTask& task, const QDateTime& date)
+    {
+        Q_UNUSED(task)
+        Q_UNUSED(date)
+        return false;
+    }
+    // A sidebar drop: the task ends in that category, or with that member, alone.
+    virtual bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category)
+    {
+        Q_UNUSED(task)
+        Q_UNUSED(category)
+        return false;
+    }
+    virtual bool moveTaskToMember(ZeltoTask& task, ZeltoUser& member)
+    {
+        Q_UNUSED(task)
+        Q_UNUSED(member)
+        return false;
+    }
+    // The sidebar's edit command on a category: the category sheet on a copy of it.
+    virtual void editCategory(const ZeltoCategory& category) { Q_UNUSED(category) }
 };

@@ -54,8 +54,8 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
         state.categorySelected = m_sidebar->sourceViewSelectedCategory() != nullptr;
         return state;
     });
-    m_dashboard =
-        std::make_unique<DashboardController>(m_window->dashboard(), *m_environment.settings);
+    m_dashboard = std::make_unique<DashboardController>(
+        m_window->dashboard(), *m_environment.settings, nullptr, m_environment.notifier);
     m_layout = std::make_unique<WindowLayout>(*m_window, *m_taskList, *m_calendar);
     m_dispatcher = std::make_unique<ReceivedCommandDispatcher>(*this, *m_dashboard,
                                                                [this] { stopNetworkIndicator(); });
@@ -85,6 +85,8 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
 ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
 {
     // The panes go before the window that holds them, and the service before its delegate.
+    // The commands go first, while the dispatcher they observe and the service are there.
+    m_commands.reset();
     m_connection.reset();
     m_session->setClientService(nullptr);
 }

@@ -15,6 +15,7 @@ class ClientMainWindow;
 class ClientSettings;
 class ConnectionController;
 class DashboardController;
+class DesktopNotifier;
 class DocumentUploader;
 class PasswordKeychain;
 class ReceivedCommandDispatcher;
@@ -39,6 +40,8 @@ public:
         AlertPresenter* alerts = nullptr;
         PasswordKeychain* keychain = nullptr;
         ClientAreaFactory* areas = nullptr;
+        // Shows the activity lines on the desktop too; none: only in the window.
+        DesktopNotifier* notifier = nullptr;
         std::function<void(const QUrl&)> openUrl;
         // What the check-for-update command's own updater works with.
         ZDAutoUpdater::Environment updater;

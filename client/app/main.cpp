@@ -5,11 +5,13 @@
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
 #include "DocumentUploader.h"
+#include "FreedesktopNotifier.h"
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
+#include "TaskViewsAreaFactory.h"
 #include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -51,13 +53,16 @@ int main(int argc, char* argv[])
         reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
-    PlaceholderAreaFactory areas;
+    PlaceholderAreaFactory placeholders;
+    TaskViewsAreaFactory areas(placeholders);
+    FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &areas;
+    environment.notifier = &notifier;
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);
     };

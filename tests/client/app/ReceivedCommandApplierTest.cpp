@@ -463,17 +463,22 @@ TEST(ActivityText, KeepsANameHoldingTheMarker)
               QStringLiteral("100%@ Bob deleted a task"));
 }
 
-TEST(OwnAddCategory, JoinsTheTaskBeingEdited)
+TEST(OwnAddCategory, JoinsTheTaskBeingEditedOnlyWithTheAssignRight)
 {
-    const std::unique_ptr<ZeltoDocument> document = makeDocument();
-    const QVariantMap object =
-        signedBy(true, {{QStringLiteral("category"), QVariantMap{{QStringLiteral("ID"), 12}}}});
-    const ReceivedCommandEffect effect = ReceivedCommandApplier(*document).apply(
-        makeUserCommand(kZDZeltoProtocol_AddCategory, object), {kOwnID, 0, kTask});
+    for (const bool mayAssign : {true, false}) {
+        SCOPED_TRACE(mayAssign ? "may assign" : "may not assign");
+        const std::unique_ptr<ZeltoDocument> document = makeDocument();
+        const QVariantMap object =
+            signedBy(true, {{QStringLiteral("category"), QVariantMap{{QStringLiteral("ID"), 12}}}});
+        const ReceivedCommandEffect effect = ReceivedCommandApplier(*document).apply(
+            makeUserCommand(kZDZeltoProtocol_AddCategory, object), {kOwnID, 0, kTask, mayAssign});
 
-    EXPECT_EQ(document->taskForID(kTask)->categories(), (QList<quint64>{kHome, 12}));
-    EXPECT_TRUE(document->categoryForID(12)->tasks().contains(kTask));
-    EXPECT_TRUE(effect.refreshTaskEditor);
+        const QList<quint64> expected =
+            mayAssign ? QList<quint64>{kHome, 12} : QList<quint64>{kHome};
+        EXPECT_EQ(document->taskForID(kTask)->categories(), expected);
+        EXPECT_EQ(document->categoryForID(12)->tasks().contains(kTask), mayAssign);
+        EXPECT_TRUE(effect.refreshTaskEditor);
+    }
 }
 
 struct MalformedCase

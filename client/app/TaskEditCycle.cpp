@@ -1,0 +1,31 @@
+#include "TaskEditCycle.h"
+
+#include "TaskCommandSender.h"
+#include "ZeltoDocument.h"
+
+ZeltoTask* TaskEditCycle::editedTask() const
+{
+    return m_editedTaskID ? m_sender.document().taskForID(m_editedTaskID) : nullptr;
+}
+
+bool TaskEditCycle::start(ZeltoTask& task, Origin origin)
+{
+    if (isEditing() || ClientCommandRights::isLocked(task))
+        return false;
+    if (origin == Origin::User && !m_sender.rule().mayEdit(task))
+        return false;
+    if (!m_sender.lockTask(task))
+        return false;
+    m_editedTaskID = task.ID();
+    m_serverForm = task.toDictionnary();
+    return true;
+}
+
+ZeltoTask* TaskEditCycle::end()
+{
+    ZeltoTask* task = editedTask();
+    m_editedTaskID = 0;
+    if (task)
+        m_sender.sendTaskAndUnlock(*task, m_serverForm);
+    return task;
+}

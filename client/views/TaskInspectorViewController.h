@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+class QCompleter;
+class QLineEdit;
+class QMenu;
+class QStringListModel;
+class QToolButton;
+class User;
+class ZeltoDocument;
+class ZeltoTask;
+namespace Ui {
+class TaskInspectorViewController;
+}
+
+// The task editor shown in the inspector area while one task is edited. It changes the
+// document's own task in place (values, categories, assignees, tags), so that the sidebar and
+// the lists follow at once; the task reaches the server when the edit ends.
+class TaskInspectorViewController : public QWidget
+{
+    Q_OBJECT
+public:
+    static TaskInspectorViewController& sharedInstance();
+    TaskInspectorViewController();
+    ~TaskInspectorViewController() override;
+
+    // At the start of an edit: document, task, account; at its end all three with none.
+    void setDocument(ZeltoDocument* document);
+    void setEditedTask(ZeltoTask* task);
+    // The account whose rights apply; the pull-downs need the right to assign.
+    void setUser(const User* user);
+
+    ZeltoTask* editedTask() const { return m_editedTask; }
+    QLineEdit* titleField() const;
+    // The area of the attached documents, hidden while storage is off. Empty here: the
+    // documents section puts its view in with setDocumentsSection.
+    QWidget* documentsListView() const;
+    void setDocumentsSection(QWidget* section);
+
+    // Menu and token actions, also for tests.
+    void addCategory(quint64 categoryID);
+    void removeCategory(quint64 categoryID);
+    void addUser(quint64 memberID);
+    void removeUser(quint64 memberID);
+    // The tag field's new text, as when editing it ends.
+    void applyTagText(const QString& text);
+    // Takes in what a field still holds uncommitted (the tag field's text).
+    void commitPendingEdits();
+    QStringList tagCompletions(const QString& typed) const;
+    QMenu* categoryAddMenu() const { return m_categoryAddMenu; }
+    QMenu* userAddMenu() const { return m_userAddMenu; }
+    // The token menu offered for a category or member token; none without the right.
+    QMenu* tokenMenuFor(bool category, quint64 identifier);
+
+signals:
+    // Categories, assignees or tags changed: the sidebar is built again.
+    void refreshOutlineViewItem();
+    // "New Category" was chosen: the main window opens the category sheet.
+    void createNewCategory();
+    // The edited task changed (none when the edit ended): the documents section follows.
+    void editedTaskChanged(ZeltoTask* task);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void connectFields();
+    void showTask();
+    void rebuildMenus();
+    void showTokens();
+    void tagTextEdited(const QString& text);
+    void completeTag(const QString& completion);
+    bool mayAssign() const;
+    void changed();
+
+    std::unique_ptr<Ui::TaskInspectorViewController> m_ui;
+    QMenu* m_categoryAddMenu = nullptr;
+    QMenu* m_userAddMenu = nullptr;
+    QMenu* m_categoryRemoveMenu = nullptr;
+    QMenu* m_userRemoveMenu = nullptr;
+    QCompleter* m_tagCompleter = nullptr;
+    QStringListModel* m_tagModel = nullptr;
+    ZeltoDocument* m_document = nullptr;
+    ZeltoTask* m_editedTask = nullptr;
+    const User* m_user = nullptr;
+    // Set while the fields show a task, so that showing does not write back.
+    bool m_showing = false;
+};

@@ -1,0 +1,3 @@
+#include "NotificationsLogging.h"
+
+Q_LOGGING_CATEGORY(lcNotifications, "zelto.notifications")

@@ -1,0 +1,146 @@
+#include "TaskEditorChoices.h"
+#include "TaskInspectorViewController.h"
+
+#include "ProtocolConstants.h"
+#include "ViewsFixture.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using TaskEditorChoices::MenuEntry;
+using Kind = MenuEntry::Kind;
+
+TEST(TaskEditorChoices, CategoryMenuFollowsTheRightAndTheTask)
+{
+    const std::unique_ptr<ZeltoDocument> document = makeTeamDocument();
+    ZeltoTask* task = document->taskForID(kTask);
+    User mayCreate = annAccount();
+    User mayNotCreate = annAccount();
+    mayNotCreate.rights().insert(kUserRightsCanCreateCategory, false);
+    const MenuEntry newCategory{Kind::NewCategory, QStringLiteral("New Category")};
+    const MenuEntry separator{Kind::Separator, QString()};
+    const MenuEntry work{Kind::Category, QStringLiteral("Work"), kWork};
+    const MenuEntry garden{Kind::Category, QStringLiteral("Garden"), kGarden};
+
+    EXPECT_EQ(TaskEditorChoices::categoryMenu(*document, *task, mayCreate),
+              (QList<MenuEntry>{newCategory, separator, work, garden}));
+    EXPECT_EQ(TaskEditorChoices::categoryMenu(*document, *task, mayNotCreate),
+              (QList<MenuEntry>{work, garden}));
+    document->addTaskToCategory(task, document->categoryForID(kWork));
+    document->addTaskToCategory(task, document->categoryForID(kGarden));
+    EXPECT_EQ(TaskEditorChoices::categoryMenu(*document, *task, mayCreate),
+              QList<MenuEntry>{newCategory})
+        << "nothing left to offer: no separator";
+    EXPECT_EQ(TaskEditorChoices::memberMenu(*document, *task),
+              (QList<MenuEntry>{{Kind::Member, QStringLiteral("Bob"), kBob}}));
+}
+
+TEST(TaskEditorChoices, TagsCompleteByCaseAndAreNeverTwiceOnATask)
+{
+    const std::unique_ptr<ZeltoDocument> document = makeTeamDocument();
+    ZeltoTask* task = document->taskForID(kTask);
+    EXPECT_EQ(TaskEditorChoices::tagCompletions(*document, QStringLiteral("Pr")),
+              (QStringList{QStringLiteral("Project"), QStringLiteral("Private")}));
+    EXPECT_EQ(TaskEditorChoices::tagCompletions(*document, QStringLiteral("Pro")),
+              QStringList{QStringLiteral("Project")});
+    EXPECT_TRUE(TaskEditorChoices::tagCompletions(*document, QStringLiteral("pro")).isEmpty());
+
+    EXPECT_EQ(TaskEditorChoices::addTags(*document, *task,
+                                         {QStringLiteral("Project"), QStringLiteral("new")}),
+              (QStringList{QStringLiteral("Project"), QStringLiteral("new")}));
+    EXPECT_EQ(TaskEditorChoices::addTags(*document, *task,
+                                         {QStringLiteral("Project"), QStringLiteral("project")}),
+              QStringList{QStringLiteral("project")});
+    EXPECT_FALSE(TaskEditorChoices::setTags(*document, *task, task->tags())) << "same size";
+    EXPECT_TRUE(TaskEditorChoices::setTags(*document, *task, {QStringLiteral("new")}));
+    EXPECT_EQ(task->tags(), QStringList{QStringLiteral("new")});
+}
+
+class TaskEditorWidget : public ::testing::Test
+{
+protected:
+    void open(const User& user)
+    {
+        m_user = user;
+        editor.setDocument(document.get());
+        editor.setEditedTask(document->taskForID(kTask));
+        editor.setUser(&m_user);
+        editor.show();
+    }
+    ZeltoTask& task() { return *document->taskForID(kTask); }
+    template <typename T> T* child(const char* name)
+    {
+        return editor.findChild<T*>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<ZeltoDocument> document = makeTeamDocument();
+    TaskInspectorViewController editor;
+    User m_user;
+};
+
+TEST_F(TaskEditorWidget, FieldsChangeTheDocumentsOwnTask)
+{
+    open(annAccount());
+    QLineEdit* title = editor.titleField();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Buy paint"));
+    QTest::mouseClick(child<QCheckBox>("doneBox"), Qt::LeftButton);
+    QTest::mouseClick(child<QCheckBox>("flaggedBox"), Qt::LeftButton);
+    child<QPlainTextEdit>("descriptionField")->setPlainText(QStringLiteral("Two coats"));
+    EXPECT_EQ(task().title(), QStringLiteral("Buy paint"));
+    EXPECT_TRUE(task().done());
+    EXPECT_TRUE(task().flagged());
+    EXPECT_EQ(task().description(), QStringLiteral("Two coats"));
+}
+
+TEST_F(TaskEditorWidget, MenusAddAndTokensRemoveWithTheAssignRight)
+{
+    open(annAccount());
+    QSignalSpy refreshes(&editor, &TaskInspectorViewController::refreshOutlineViewItem);
+    QStringList offered;
+    for (QAction* action : editor.categoryAddMenu()->actions())
+        offered.append(action->text());
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("New Category"), QString(),
+                                    QStringLiteral("Work"), QStringLiteral("Garden")}));
+    editor.categoryAddMenu()->actions().at(2)->trigger();
+    EXPECT_EQ(task().categories(), (QList<quint64>{kHome, kWork}));
+    EXPECT_TRUE(document->categoryForID(kWork)->tasks().contains(kTask)) << "both sides";
+
+    editor.userAddMenu()->actions().first()->trigger();
+    EXPECT_EQ(task().users(), (QList<quint64>{kAnn, kBob}));
+    QMenu* tokenMenu = editor.tokenMenuFor(false, kAnn);
+    ASSERT_TRUE(tokenMenu);
+    tokenMenu->actions().first()->trigger();
+    EXPECT_EQ(task().users(), QList<quint64>{kBob});
+    EXPECT_EQ(refreshes.count(), 3);
+}
+
+TEST_F(TaskEditorWidget, WithoutTheAssignRightNothingIsOffered)
+{
+    User user = annAccount();
+    user.rights().insert(kUserRightsCanAssignTask, false);
+    open(user);
+    EXPECT_FALSE(child<QToolButton>("categoryPopUpButton")->isEnabled());
+    EXPECT_FALSE(child<QToolButton>("userPopUpButton")->isEnabled());
+    EXPECT_EQ(editor.tokenMenuFor(true, kHome), nullptr);
+    EXPECT_EQ(editor.tokenMenuFor(false, kAnn), nullptr);
+    editor.addCategory(kWork);
+    EXPECT_EQ(task().categories(), QList<quint64>{kHome});
+}
+
+TEST_F(TaskEditorWidget, TheTagFieldAddsAndRemovesTags)
+{
+    open(annAccount());
+    editor.applyTagText(QStringLiteral("Project, new"));
+    EXPECT_EQ(task().tags(), (QStringList{QStringLiteral("Project"), QStringLiteral("new")}));
+    editor.applyTagText(QStringLiteral("new"));
+    EXPECT_EQ(task().tags(), QStringList{QStringLiteral("new")});
+    EXPECT_EQ(editor.tagCompletions(QStringLiteral("Pro")), QStringList{QStringLiteral("Project")});
+}
