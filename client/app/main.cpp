@@ -2,6 +2,7 @@
 
 #include "AdministrationAreaFactory.h"
 #include "BlackStyle.h"
+#include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -56,7 +57,8 @@ int main(int argc, char* argv[])
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
-    TaskViewsAreaFactory taskViews(placeholders);
+    ClientPanesFactory panes(placeholders, settings);
+    TaskViewsAreaFactory taskViews(panes);
     UserSheetAccountEditor accountSheet;
     AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
