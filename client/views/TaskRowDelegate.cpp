@@ -94,6 +94,7 @@ void TaskRowDelegate::paintTask(QPainter& painter, const QStyleOptionViewItem& o
     if (state.doneBoxVisible) {
         QStyleOptionButton box;
         box.rect = layout.doneBox;
+        box.palette = palette;
         box.state = QStyle::State_Enabled | (state.done ? QStyle::State_On : QStyle::State_Off);
         QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter);
     }
