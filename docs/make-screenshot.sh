@@ -21,5 +21,5 @@ for picture in server:tests/server/app/zelto_server_screenshot \
 done
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tests/client/views/zelto_task_views_screenshot" \
-    "$root/docs/task-editor.png" "$root/docs/task-palette.png"
-echo "wrote docs/task-editor.png and docs/task-palette.png"
+    "$root/docs/task-editor.png" "$root/docs/task-palette.png" "$root/docs/task-documents.png"
+echo "wrote docs/task-editor.png, docs/task-palette.png and docs/task-documents.png"

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolButton>
 
 DocumentViewItem::DocumentViewItem(const QString& storedName, QWidget* parent)
@@ -33,12 +34,12 @@ DocumentViewItem::DocumentViewItem(const QString& storedName, QWidget* parent)
     m_download->setObjectName(QStringLiteral("downloadButton"));
     m_download->setAccessibleName(tr("Download"));
     m_download->setToolTip(tr("Download"));
-    m_download->setArrowType(Qt::DownArrow);
+    m_download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     m_download->setAutoRaise(true);
     m_preview->setObjectName(QStringLiteral("previewButton"));
     m_preview->setAccessibleName(tr("Preview"));
     m_preview->setToolTip(tr("Preview"));
-    m_preview->setText(QStringLiteral("\u25C9"));
+    m_preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_preview->setAutoRaise(true);
     m_preview->setVisible(DocumentAttachmentRules::isPreviewable(
         PeerFileName::displayName(storedName)
