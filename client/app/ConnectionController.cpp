@@ -20,6 +20,7 @@
 #include "ProtocolConstants.h"
 #include "RememberedPassword.h"
 #include "ServerSettingsPanel.h"
+#include "ServerSetupAssistant.h"
 #include "SetupAlertPresenter.h"
 #include "SidebarArea.h"
 #include "TaskCommands.h"
@@ -81,6 +82,8 @@ ConnectionController::ConnectionController(Collaborators collaborators, QObject*
     connect(ui.cancelButton, &QPushButton::clicked, this, &ConnectionController::cancelConnect);
     connect(ui.setupServerConnectButton, &QPushButton::clicked, this,
             &ConnectionController::setupServer);
+    if (m_with.setupAssistant)
+        m_with.setupAssistant->setConnectSheetOpener([this] { showConnectSheet(); });
     connect(ui.selectServerButton, &QPushButton::clicked, this,
             &ConnectionController::showBonjourServerList);
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class ServerSetupAssistantDelegate;
 
 // The setup assistant as the setup connection sees it; the window implements it, tests fake
@@ -19,4 +21,6 @@ public:
     virtual QVariantMap setupInformations() const = 0;
     virtual void finishWithSuccess() = 0;
     virtual void finishWithError(const QString& error) = 0;
+    // What closing from the result page opens: the connect sheet.
+    virtual void setConnectSheetOpener(std::function<void()> opener) { (void)opener; }
 };

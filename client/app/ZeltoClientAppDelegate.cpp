@@ -10,12 +10,15 @@
 #include "ClientSettings.h"
 #include "ConnectionController.h"
 #include "DashboardController.h"
+#include "KorvelPackageController.h"
 #include "Localization.h"
+#include "QuickSearchController.h"
 #include "ReceivedCommandDispatcher.h"
 #include "RememberedPassword.h"
 #include "ServerSettingsPanel.h"
 #include "ServerSetupAssistant.h"
 #include "SidebarArea.h"
+#include "StatusMenuController.h"
 #include "TaskCommands.h"
 #include "TaskListArea.h"
 #include "ToolbarController.h"
@@ -78,6 +81,11 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
         m_dispatcher->dispatch(command);
     };
     m_connection = std::make_unique<ConnectionController>(std::move(with));
+    Ui::ClientMainWindow& ui = m_window->ui();
+    m_korvel = std::make_unique<KorvelPackageController>(*this, *ui.taskMenu);
+    m_statusMenu =
+        std::make_unique<StatusMenuController>(*this, *m_environment.settings, *ui.viewMenu);
+    m_quickSearch = std::make_unique<QuickSearchController>(*this, m_window->searchField());
     connectActions();
     stopNetworkIndicator();
 }
@@ -149,6 +157,7 @@ void ZeltoClientAppDelegate::applicationDidFinishLaunching()
     m_window->setFocus();
 
     m_sidebar->refreshOutlineViewItem();
+    m_statusMenu->switchStatusMenuState();
 
     m_password->load();
     if (settings.boolValue(QStringLiteral("connectAtLaunch"))) {

@@ -17,11 +17,14 @@ class ConnectionController;
 class DashboardController;
 class DesktopNotifier;
 class DocumentUploader;
+class KorvelPackageController;
 class PasswordKeychain;
+class QuickSearchController;
 class ReceivedCommandDispatcher;
 class RememberedPassword;
 class ServerSettingsPanel;
 class ServerSetupAssistant;
+class StatusMenuController;
 class ToolbarController;
 class WindowLayout;
 
@@ -56,6 +59,9 @@ public:
 
     ClientMainWindow& window() { return *m_window; }
     ConnectionController& connection() { return *m_connection; }
+    KorvelPackageController& korvelPackages() { return *m_korvel; }
+    StatusMenuController& statusMenu() { return *m_statusMenu; }
+    QuickSearchController& quickSearch() { return *m_quickSearch; }
     RememberedPassword& rememberedPassword() { return *m_password; }
 
     // The list/calendar switch: 0 the list, any other the calendar's week.
@@ -111,6 +117,10 @@ private:
     std::unique_ptr<WindowLayout> m_layout;
     std::unique_ptr<ReceivedCommandDispatcher> m_dispatcher;
     std::unique_ptr<ConnectionController> m_connection;
+    // After the dispatcher they observe, so that they go first.
+    std::unique_ptr<KorvelPackageController> m_korvel;
+    std::unique_ptr<StatusMenuController> m_statusMenu;
+    std::unique_ptr<QuickSearchController> m_quickSearch;
     QList<int> m_taskSelection;
     std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
 };

@@ -1,5 +1,6 @@
 // ZeltoClient: a member's window onto the shared task list.
 
+#include "AdministrationAreaFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -11,6 +12,7 @@
 #include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
 #include "TaskViewsAreaFactory.h"
+#include "UserSheetAccountEditor.h"
 #include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -51,7 +53,9 @@ int main(int argc, char* argv[])
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
-    TaskViewsAreaFactory areas(placeholders);
+    TaskViewsAreaFactory taskViews(placeholders);
+    UserSheetAccountEditor accountSheet;
+    AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;

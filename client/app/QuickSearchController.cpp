@@ -1,0 +1,89 @@
+#include "QuickSearchController.h"
+
+#include "ClientSession.h"
+#include "MainWindowHost.h"
+#include "QuickSearchPanel.h"
+#include "ZeltoDocument.h"
+
+#include "ui_QuickSearchPanel.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& searchField,
+                                             QObject* parent)
+    : QObject(parent), m_host(host), m_searchField(searchField),
+      m_panel(std::make_unique<QuickSearchPanel>(host.mainWindow()))
+{
+    for (QLineEdit* field : {&m_searchField, m_panel->ui().panelSearchField})
+        connect(field, &QLineEdit::textChanged, this, &QuickSearchController::setSearchString);
+    connect(&host.session(), &ClientSession::documentChanged, this, [this] {
+        m_index.clear();
+        setSearchString(QString());
+    });
+    m_host.addReceivedCommandObserver(this);
+}
+
+QuickSearchController::~QuickSearchController()
+{
+    m_host.removeReceivedCommandObserver(this);
+}
+
+void QuickSearchController::setSearchString(const QString& text)
+{
+    if (text == m_searchString && m_searchField.text() == text)
+        return;
+    m_searchString = text;
+    for (QLineEdit* field : {&m_searchField, m_panel->ui().panelSearchField}) {
+        if (field->text() != text) {
+            const QSignalBlocker quiet(field);
+            field->setText(text);
+        }
+    }
+    searchfieldTextDidChange();
+}
+
+void QuickSearchController::receivedCommandApplied(const ReceivedCommandEffect&)
+{
+    // The index holds task pointers: any change may have removed one.
+    m_index.clear();
+    m_searchResult.clear();
+    m_panel->ui().searchResultList->clear();
+    if (!m_panel->isHidden())
+        searchfieldTextDidChange();
+}
+
+void QuickSearchController::searchfieldTextDidChange()
+{
+    const ZeltoDocument* document = m_host.session().document();
+    if (m_searchString.isEmpty() || !document) {
+        m_panel->hide();
+        return;
+    }
+    if (!m_index.isBuilt())
+        m_index.build(*document);
+    m_searchResult = m_index.search(m_searchString);
+    QListWidget& list = *m_panel->ui().searchResultList;
+    list.clear();
+    for (const ZeltoTask* task : m_searchResult)
+        list.addItem(task->title());
+    if (m_searchResult.isEmpty()) {
+        m_panel->hide();
+        return;
+    }
+    showPanel();
+}
+
+void QuickSearchController::showPanel()
+{
+    QLineEdit& panelField = *m_panel->ui().panelSearchField;
+    // The panel's own field goes exactly over the main one.
+    const QPoint fieldOrigin = m_searchField.mapToGlobal(QPoint(0, 0));
+    m_panel->move(fieldOrigin - panelField.geometry().topLeft());
+    m_panel->fitToResults(m_searchField.width());
+    m_panel->show();
+    m_panel->raise();
+    m_panel->activateWindow();
+    panelField.setFocus();
+    panelField.setCursorPosition(int(panelField.text().size()));
+}

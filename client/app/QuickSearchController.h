@@ -1,0 +1,44 @@
+#pragma once
+
+#include "QuickSearchIndex.h"
+#include "ReceivedCommandObserver.h"
+
+#include <QObject>
+
+#include <memory>
+
+class MainWindowHost;
+class QLineEdit;
+class QuickSearchPanel;
+
+// The quick search of the main window: typing in its search field lists the tasks found in a
+// floating panel whose own field lies over the main one, so typing goes on there. Both fields
+// hold the same search text. The word index is built again at the first search after the
+// document changed.
+class QuickSearchController : public QObject, public ReceivedCommandObserver
+{
+    Q_OBJECT
+public:
+    QuickSearchController(MainWindowHost& host, QLineEdit& searchField, QObject* parent = nullptr);
+    ~QuickSearchController() override;
+
+    const QString& searchString() const { return m_searchString; }
+    void setSearchString(const QString& text);
+    const QList<ZeltoTask*>& searchResult() const { return m_searchResult; }
+    QuickSearchPanel& searchResultPanel() { return *m_panel; }
+
+    // Runs the search for the search text and shows or hides the panel.
+    void searchfieldTextDidChange();
+
+    void receivedCommandApplied(const ReceivedCommandEffect& effect) override;
+
+private:
+    void showPanel();
+
+    MainWindowHost& m_host;
+    QLineEdit& m_searchField;
+    std::unique_ptr<QuickSearchPanel> m_panel;
+    QuickSearchIndex m_index;
+    QString m_searchString;
+    QList<ZeltoTask*> m_searchResult;
+};
