@@ -237,6 +237,10 @@ TEST(TaskDocumentViewController, PreviewsImagesInAnAttachedPopup)
     panel->showPreviewForItem(panel->itemFor("U3_anim.gif"));
     EXPECT_FALSE(panel->isTransferring("U3_anim.gif")) << "no preview of a gif";
 
-    panel->hidePreview();
-    EXPECT_FALSE(panel->previewWindow()->isVisible());
+    // Turning to an ordinary window hides the preview.
+    ASSERT_TRUE(panel->previewWindow()->isVisible());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !panel->previewWindow()->isVisible(); }, 5000));
 }
