@@ -1,3 +1,4 @@
+#include "DocumentTestFiles.h"
 #include "DocumentViewItem.h"
 #include "RemoteFileManager.h"
 #include "SshPeer.h"
@@ -24,27 +25,7 @@
 
 namespace {
 
-QByteArray randomBytes(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(QRandomGenerator::global()->generate());
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using namespace DocumentTestFiles;
 
 class DocumentsPeer : public ::testing::TestWithParam<std::string>
 {

@@ -1,4 +1,5 @@
 #include "AttachedPopupWindow.h"
+#include "DocumentTestFiles.h"
 #include "DocumentViewItem.h"
 #include "FolderZip.h"
 #include "StoragePath.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using namespace DocumentTestFiles;
+
 struct Alerts
 {
     QStringList shown;
@@ -48,20 +51,6 @@ DocumentListView::Storage localStorage(const QString& folder)
             [] {
                 return Credential();
             }};
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 bool dragAccepted(QWidget& target, const QList<QUrl>& urls, bool drop)
