@@ -1,6 +1,7 @@
 // The client's document work, beside the decoding under it, measured in the same run: applying
-// received UpdateTask commands to a local copy through ReceivedCommandApplier, and building the
-// local copy from a login reply.
+// received UpdateTask commands to a local copy through ReceivedCommandApplier, building the
+// local copy from a login reply, and rebuilding the sidebar and the shown task list after one
+// received command.
 
 #include "BenchTiming.h"
 #include "DocumentGenerator.h"
@@ -8,10 +9,11 @@
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "ReceivedCommandApplier.h"
+#include "SidebarRebuildBench.h"
 #include "User.h"
 #include "ZeltoDocument.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -99,7 +101,10 @@ void printGoal(const char* what, bool met)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The sidebar and the list are drawn offscreen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::printf("zelto_bench_client_document: %d tasks (light shape), median of %d runs\n\n",
                 kTaskCount, kRuns);
 
@@ -227,8 +232,11 @@ int main(int argc, char** argv)
                        .arg(perSecond, 0, 'f', 0)
                        .arg(decodedPerSecond, 0, 'f', 0)),
         perSecond >= kCommandsPerSecondGoal);
+    std::printf("\n");
+    failed = !runSidebarRebuildBench(*source) || failed;
     if (failed) {
-        std::printf("FAILED: a command was not applied or a reply did not decode\n");
+        std::printf("FAILED: a command was not applied, a reply did not decode or the sidebar "
+                    "lost its selection\n");
         return 1;
     }
     return 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Draws the server window, ZeltoClient's logged-in window, its task editor and its information
-# palette, the updater's download window, the Korvel import dialog and the quick-search panel
-# under Xvfb and saves docs/server-window.png, docs/client-window.png, docs/task-editor.png,
-# docs/task-palette.png, docs/update-window.png, docs/korvel-import.png and docs/quick-search.png.
+# palette, its member card, the updater's download window, the Korvel import dialog and the
+# quick-search panel under Xvfb and saves docs/server-window.png, docs/client-window.png,
+# docs/task-editor.png, docs/task-palette.png, docs/member-card.png, docs/update-window.png,
+# docs/korvel-import.png and docs/quick-search.png.
 #   docs/make-screenshot.sh [BUILD_DIR]   (default build/test, as ./zelto test makes it)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,6 +22,11 @@ for picture in server:tests/server/app/zelto_server_screenshot \
         "$build/${picture#*:}" "$root/docs/${picture%%:*}-window.png"
     echo "wrote docs/${picture%%:*}-window.png"
 done
+# The member card, drawn by the client's tool beside the sidebar (no connect sheet picture).
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tests/client/app/zelto_client_screenshot" "$root/docs/client-window.png" "" \
+    "$root/docs/member-card.png"
+echo "wrote docs/member-card.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tests/client/views/zelto_task_views_screenshot" \
     "$root/docs/task-editor.png" "$root/docs/task-palette.png" "$root/docs/task-documents.png"

@@ -97,6 +97,10 @@ ZeltoClientAppDelegate::~ZeltoClientAppDelegate()
     m_commands.reset();
     m_connection.reset();
     m_session->setClientService(nullptr);
+    // Panes unregister from the received-command dispatcher as they go: they go while it lives.
+    m_sidebar.reset();
+    m_taskList.reset();
+    m_calendar.reset();
 }
 
 void ZeltoClientAppDelegate::connectActions()

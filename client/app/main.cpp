@@ -1,6 +1,7 @@
 // ZeltoClient: a member's window onto the shared task list.
 
 #include "AdministrationAreaFactory.h"
+#include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -53,7 +54,8 @@ int main(int argc, char* argv[])
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
     PlaceholderAreaFactory placeholders;
-    TaskViewsAreaFactory taskViews(placeholders);
+    ClientPanesFactory panes(placeholders, settings);
+    TaskViewsAreaFactory taskViews(panes);
     UserSheetAccountEditor accountSheet;
     AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));

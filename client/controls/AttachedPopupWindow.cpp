@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRegion>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QWindow>
@@ -125,6 +126,10 @@ void AttachedPopupWindow::relayout()
     setGeometry(m_layout.frame);
     if (m_view)
         m_view->setGeometry(m_layout.contentRect);
+    // Cut to the outline: without a compositing window manager the transparent corners and the
+    // room beside the arrow would show black.
+    const QPainterPath outline = AttachedPopupGeometry::outline(m_layout, m_look);
+    setMask(QRegion(outline.toFillPolygon().toPolygon()));
     update();
 }
 

@@ -60,9 +60,10 @@ void DocumentListView::setDocuments(const QStringList& storedNames)
 {
     m_list->clear();
     for (const QString& name : storedNames) {
-        auto* item = new DocumentViewItem(name);
+        auto* item = new DocumentViewItem;
+        item->setRepresentedObject(name);
         item->setUploading(m_transferring.contains(name));
-        connect(item, &DocumentViewItem::downloadRequested, this,
+        connect(item, &DocumentViewItem::downLoadFileForItem, this,
                 &DocumentListView::downLoadFileForItem);
         auto* row = new QListWidgetItem(m_list);
         row->setData(Qt::UserRole, name);
@@ -114,9 +115,9 @@ DocumentListView::Post DocumentListView::mainThread() const
 
 void DocumentListView::downLoadFileForItem(DocumentViewItem* item)
 {
-    if (!item || isTransferring(item->storedName()))
+    if (!item || isTransferring(item->representedObject()))
         return;
-    const QString storedName = item->storedName();
+    const QString storedName = item->representedObject();
     const QString destination =
         m_savePanel ? m_savePanel(PeerFileName::displayName(storedName)) : QString();
     if (destination.isEmpty())

@@ -1,73 +1,85 @@
 #include "DocumentViewItem.h"
 
-#include "DocumentAttachmentRules.h"
-#include "PeerFileName.h"
+#include "ControlImages.h"
+#include "ui_DocumentViewItem.h"
 
-#include <QFileInfo>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QProgressBar>
-#include <QStyle>
-#include <QToolButton>
+#include <QMimeDatabase>
+#include <QMouseEvent>
 
-DocumentViewItem::DocumentViewItem(const QString& storedName, QWidget* parent)
-    : QWidget(parent), m_storedName(storedName), m_filename(new QLabel(this)),
-      m_indicator(new QProgressBar(this)), m_download(new QToolButton(this)),
-      m_preview(new QToolButton(this))
+namespace {
+
+QIcon iconForType(const StoredDocumentName& name)
 {
-    setObjectName(QStringLiteral("documentViewItem"));
-    QString shown = PeerFileName::displayName(storedName);
-    if (shown.endsWith(QStringLiteral(".zip")))
-        shown.chop(4);
-    m_filename->setObjectName(QStringLiteral("filename"));
-    m_filename->setText(QFileInfo(shown).completeBaseName().isEmpty()
-                            ? shown
-                            : QFileInfo(shown).completeBaseName());
-    m_filename->setToolTip(PeerFileName::displayName(storedName));
-    m_filename->setAccessibleName(shown);
-    m_indicator->setObjectName(QStringLiteral("uploadIndicator"));
-    m_indicator->setAccessibleName(tr("Transfer progress"));
-    m_indicator->setTextVisible(false);
-    m_indicator->setMaximumHeight(8);
-    m_indicator->setRange(0, 0);
-    m_indicator->hide();
-    m_download->setObjectName(QStringLiteral("downloadButton"));
-    m_download->setAccessibleName(tr("Download"));
-    m_download->setToolTip(tr("Download"));
-    m_download->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-    m_download->setAutoRaise(true);
-    m_preview->setObjectName(QStringLiteral("previewButton"));
-    m_preview->setAccessibleName(tr("Preview"));
-    m_preview->setToolTip(tr("Preview"));
-    m_preview->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_preview->setAutoRaise(true);
-    m_preview->setVisible(DocumentAttachmentRules::isPreviewable(
-        PeerFileName::displayName(storedName)
-            .chopped(storedName.endsWith(QStringLiteral(".zip")) ? 4 : 0)));
+    if (name.zipped && name.type.isEmpty())
+        return QIcon::fromTheme(QStringLiteral("folder"), ControlImages::icon("icon_folder"));
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.") + name.type,
+                                                           QMimeDatabase::MatchExtension);
+    const QString fallback = mime.name().startsWith(QLatin1String("image/"))
+                                 ? QStringLiteral("icon_image")
+                                 : QStringLiteral("icon_document");
+    return QIcon::fromTheme(mime.iconName(), ControlImages::icon(fallback));
+}
 
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(1);
-    texts->addWidget(m_filename);
-    texts->addWidget(m_indicator);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->addLayout(texts, 1);
-    row->addWidget(m_preview);
-    row->addWidget(m_download);
-    connect(m_download, &QToolButton::clicked, this, [this] { emit downloadRequested(this); });
-    connect(m_preview, &QToolButton::clicked, this, [this] { emit previewRequested(this); });
+} // namespace
+
+DocumentViewItem::DocumentViewItem(QWidget* parent)
+    : QWidget(parent), m_ui(std::make_unique<Ui::DocumentViewItem>())
+{
+    m_ui->setupUi(this);
+    setObjectName(QStringLiteral("documentViewItem"));
+    setAutoFillBackground(true);
+    m_ui->uploadIndicator->setRange(0, 0);
+    m_ui->uploadIndicator->setVisible(false);
+    m_ui->previewButton->setVisible(false);
+    connect(m_ui->downloadButton, &QToolButton::clicked, this,
+            [this] { emit downLoadFileForItem(this); });
+    connect(m_ui->previewButton, &QToolButton::clicked, this,
+            [this] { emit showPreviewForItem(this); });
+}
+
+DocumentViewItem::~DocumentViewItem() = default;
+
+void DocumentViewItem::setRepresentedObject(const QString& storedName)
+{
+    m_storedName = storedName;
+    m_name = StoredDocumentName::fromStoredName(storedName);
+    m_ui->filename->setText(m_name.shownName);
+    m_ui->filename->setToolTip(m_name.displayName);
+    m_ui->icon->setPixmap(iconForType(m_name).pixmap(24, 24));
+    m_ui->previewButton->setVisible(m_name.showPreviewButton);
+    setAccessibleName(m_name.displayName);
 }
 
 void DocumentViewItem::setUploading(bool uploading)
 {
     m_uploading = uploading;
-    if (uploading)
-        m_indicator->setRange(0, 0);
-    m_indicator->setVisible(uploading);
+    m_ui->uploadIndicator->setRange(0, 0);
+    m_ui->uploadIndicator->setVisible(uploading);
 }
 
 void DocumentViewItem::setProgress(double fraction)
 {
-    m_indicator->setRange(0, 1000);
-    m_indicator->setValue(int(fraction * 1000));
+    m_ui->uploadIndicator->setRange(0, 1000);
+    m_ui->uploadIndicator->setValue(int(fraction * 1000));
+}
+
+QWidget* DocumentViewItem::previewButton() const
+{
+    return m_ui->previewButton;
+}
+
+void DocumentViewItem::setSelected(bool selected)
+{
+    m_selected = selected;
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window,
+                     selected ? colours.color(QPalette::Highlight) : QColor(Qt::transparent));
+    setPalette(colours);
+}
+
+void DocumentViewItem::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        emit downLoadFileForItem(this);
+    QWidget::mouseDoubleClickEvent(event);
 }

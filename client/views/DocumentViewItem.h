@@ -1,37 +1,52 @@
 #pragma once
 
+#include "StoredDocumentName.h"
+
 #include <QWidget>
 
-class QLabel;
-class QProgressBar;
-class QToolButton;
+#include <memory>
 
-// One attached document in a document list: its shown name, a progress bar while it
-// transfers, a download button and, for PNG and JPEG names, a preview button. It only emits.
+namespace Ui {
+class DocumentViewItem;
+}
+
+// One attached document in the document lists of the task editor and the documents panel:
+// its icon and shown name, a preview button for images, a download button, and an indicator
+// while it is being uploaded or downloaded.
 class DocumentViewItem : public QWidget
 {
     Q_OBJECT
 public:
-    explicit DocumentViewItem(const QString& storedName, QWidget* parent = nullptr);
+    explicit DocumentViewItem(QWidget* parent = nullptr);
+    ~DocumentViewItem() override;
 
-    const QString& storedName() const { return m_storedName; }
+    // The stored name of the document.
+    const QString& representedObject() const { return m_storedName; }
+    void setRepresentedObject(const QString& storedName);
+    const StoredDocumentName& name() const { return m_name; }
+
     bool uploading() const { return m_uploading; }
-    // Shows the bar, indeterminate, while transferring.
     void setUploading(bool uploading);
-    // Determinate from now on; fraction between 0 and 1.
+    // The indicator turns determinate at fraction (0 to 1) until the next setUploading.
     void setProgress(double fraction);
-    QToolButton* previewButton() const { return m_preview; }
-    QProgressBar* uploadIndicator() const { return m_indicator; }
+    // Where a preview points from.
+    QWidget* previewButton() const;
+    bool showPreviewButton() const { return m_name.showPreviewButton; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
 
 signals:
-    void downloadRequested(DocumentViewItem* item);
-    void previewRequested(DocumentViewItem* item);
+    // The download button, or a double click on the item.
+    void downLoadFileForItem(DocumentViewItem* item);
+    void showPreviewForItem(DocumentViewItem* item);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::DocumentViewItem> m_ui;
     QString m_storedName;
+    StoredDocumentName m_name;
     bool m_uploading = false;
-    QLabel* m_filename;
-    QProgressBar* m_indicator;
-    QToolButton* m_download;
-    QToolButton* m_preview;
+    bool m_selected = false;
 };

@@ -46,17 +46,17 @@ void TaskDocumentViewController::itemsMade()
     for (int row = 0; row < list()->count(); ++row) {
         auto* item = qobject_cast<DocumentViewItem*>(list()->itemWidget(list()->item(row)));
         if (item)
-            connect(item, &DocumentViewItem::previewRequested, this,
+            connect(item, &DocumentViewItem::showPreviewForItem, this,
                     &TaskDocumentViewController::showPreviewForItem);
     }
 }
 
 void TaskDocumentViewController::showPreviewForItem(DocumentViewItem* item)
 {
-    if (!item || isTransferring(item->storedName()) ||
-        !DocumentAttachmentRules::isPreviewable(item->storedName()))
+    if (!item || isTransferring(item->representedObject()) ||
+        !DocumentAttachmentRules::isPreviewable(item->representedObject()))
         return;
-    const QString storedName = item->storedName();
+    const QString storedName = item->representedObject();
     auto file = std::make_unique<TemporaryDownloadFile>(storedName);
     if (file->error()) {
         showAlert(DocumentAttachmentRules::kDownloadErrorTitle,

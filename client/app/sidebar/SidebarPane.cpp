@@ -1,0 +1,214 @@
+#include "SidebarPane.h"
+
+#include "SidebarHost.h"
+#include "SidebarHoverCard.h"
+#include "SidebarItemList.h"
+#include "SidebarModel.h"
+#include "SidebarRowDelegate.h"
+#include "SidebarSelectionRule.h"
+#include "SidebarTaskQuery.h"
+#include "TaskPasteboard.h"
+#include "User.h"
+#include "UserInfoViewController.h"
+#include "ZeltoDocument.h"
+#include "ZeltoOutlineView.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidget* parent)
+    : QWidget(parent), m_host(host), m_view(new ZeltoOutlineView(this)),
+      m_model(new SidebarModel(this)), m_delegate(new SidebarRowDelegate(this))
+{
+    setObjectName(QStringLiteral("sidebarPane"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    m_view->setObjectName(QStringLiteral("sidebarOutlineView"));
+    m_view->setAccessibleName(tr("Sidebar"));
+    m_view->setHeaderHidden(true);
+    m_view->setRootIsDecorated(false);
+    m_view->setItemsExpandable(false);
+    m_view->setIndentation(0);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setAcceptDrops(true);
+    m_view->setDropIndicatorShown(true);
+    m_view->setDragDropMode(QAbstractItemView::DropOnly);
+    m_view->setDefaultDropAction(Qt::MoveAction);
+    m_view->setItemDelegate(m_delegate);
+    m_view->setModel(m_model);
+    QPalette colours = m_view->palette();
+    colours.setColor(QPalette::Base, QColor(221, 227, 234));
+    m_view->setPalette(colours);
+
+    m_model->setCalendar(m_calendar);
+    m_model->setHeldLocks([this] { return m_host.heldLocks(); });
+    m_model->setDropHandler([this](const QList<ZeltoTask*>& tasks, const SidebarItem& target) {
+        for (ZeltoTask* task : tasks) {
+            if (target.category)
+                m_host.moveTaskToCategory(*task, *target.category);
+            else
+                m_host.moveTaskToMember(*task, *target.member);
+        }
+        // The local copy changed: counts and lists follow once the drop has finished.
+        QTimer::singleShot(0, this, &SidebarPane::refreshOutlineViewItem);
+    });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { outlineViewSelectionDidChange(true); });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &SidebarPane::editCategory);
+
+    m_hover = std::make_unique<SidebarHoverCard>(
+        *m_view->viewport(), card ? *card : UserInfoViewController::sharedInstance());
+    connect(m_view, &ZeltoOutlineView::mouseEnteredItem, this, &SidebarPane::hovered);
+    connect(m_view, &ZeltoOutlineView::mouseMovedItem, this, &SidebarPane::hovered);
+    connect(m_view, &ZeltoOutlineView::mouseExitedItem, this,
+            [this] { m_hover->hideUserInfoFor(); });
+}
+
+SidebarPane::~SidebarPane() = default;
+
+void SidebarPane::setBadgeColor(std::function<QColor(qint64 count)> color)
+{
+    m_delegate->setBadgeColor(std::move(color));
+    m_view->viewport()->update();
+}
+
+void SidebarPane::setCalendar(const TaskCalendar& calendar)
+{
+    m_calendar = calendar;
+    m_model->setCalendar(calendar);
+}
+
+const SidebarItem* SidebarPane::selectedItem() const
+{
+    const QModelIndexList rows = m_view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : m_model->itemAt(rows.front().row());
+}
+
+ZeltoCategory* SidebarPane::sourceViewSelectedCategory() const
+{
+    const SidebarItem* item = selectedItem();
+    return item && item->isItem() ? item->category : nullptr;
+}
+
+ZeltoUser* SidebarPane::sourceViewSelectedUser() const
+{
+    const SidebarItem* item = selectedItem();
+    return item && item->isItem() ? item->member : nullptr;
+}
+
+void SidebarPane::refreshOutlineViewItem()
+{
+    const SidebarItem* selected = selectedItem();
+    const std::optional<SidebarItem> kept =
+        selected ? std::optional<SidebarItem>(*selected) : std::nullopt;
+
+    ZeltoDocument* document = m_host.document();
+    const User* account = m_host.account();
+    m_model->setContext(document, account);
+    m_hover->setDocument(document);
+    m_model->setItems(account ? SidebarItemList::build(document, *account) : QList<SidebarItem>());
+
+    // A reset clears the selection: restore it unreported, so nothing ends.
+    const int row = kept ? m_model->rowOf(*kept) : -1;
+    if (row >= 0) {
+        const QSignalBlocker blocker(m_view->selectionModel());
+        m_view->selectionModel()->select(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+        m_view->selectionModel()->setCurrentIndex(m_model->index(row),
+                                                  QItemSelectionModel::NoUpdate);
+    }
+    m_view->viewport()->update();
+    updateDashboard();
+    outlineViewSelectionDidChange(false);
+}
+
+void SidebarPane::updateDashboard()
+{
+    const ZeltoDocument* document = m_host.document();
+    const User* account = m_host.account();
+    if (!document || !account) {
+        m_host.setDashboardCounts(0, 0);
+        m_host.setOverallProgress(0);
+        return;
+    }
+    const SidebarTaskQuery query(*document, *account, m_calendar);
+    const SidebarTaskQuery::Dashboard counts = query.dashboard(m_showOnlyMyTasks);
+    m_host.setDashboardCounts(counts.open, counts.done);
+    m_host.setOverallProgress(query.overallProgress().fraction);
+}
+
+void SidebarPane::outlineViewSelectionDidChange(bool notified)
+{
+    if (notified) {
+        m_host.endTaskEditing();
+        m_host.clearTaskSelection();
+    }
+    m_host.setCategoryMenuItemsVisible(false, false);
+    m_host.setAddTaskEnabled(false);
+    m_host.setSortControlVisible(true);
+
+    const ZeltoDocument* document = m_host.document();
+    const User* account = m_host.account();
+    SidebarSelection selection;
+    if (document && account) {
+        const SidebarTaskQuery query(*document, *account, m_calendar);
+        selection = SidebarSelection::of(selectedItem(), query, *account, *document,
+                                         !m_host.isCalendarShown());
+    } else {
+        selection.sortControlVisible = selectedItem() != nullptr;
+    }
+
+    if (selection.showDoneTasks)
+        m_host.setShowDoneTasks(*selection.showDoneTasks);
+    if (selection.useSeparator)
+        m_host.setUseSeparator(*selection.useSeparator);
+    const QList<ZeltoTask*> tasks = selection.tasks.value_or(QList<ZeltoTask*>());
+    m_host.setTaskList(tasks);
+    m_host.setCalendarTasks(tasks);
+    if (selection.taskSortingMode)
+        m_host.setTaskSortingMode(*selection.taskSortingMode);
+    m_host.setAddTaskEnabled(selection.addTaskEnabled);
+    m_host.setCategoryMenuItemsVisible(selection.deleteCategoryVisible,
+                                       selection.editCategoryVisible);
+    m_host.setSortControlVisible(selection.sortControlVisible);
+    m_host.revalidateToolbarSoon();
+    // A header selected by program: nothing stays selected (reported, as the user's would be).
+    if (selection.deselectAll)
+        m_view->selectionModel()->clearSelection();
+}
+
+void SidebarPane::selectRow(int row)
+{
+    const QModelIndex index = m_model->index(row);
+    if (!index.isValid() || !(m_model->flags(index) & Qt::ItemIsSelectable))
+        return;
+    m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+}
+
+void SidebarPane::editCategory()
+{
+    const User* account = m_host.account();
+    const ZeltoDocument* document = m_host.document();
+    ZeltoCategory* category = sourceViewSelectedCategory();
+    if (!account || !document || !account->canEditCategory() || !category ||
+        category == document->uncategorizedTasks())
+        return;
+    m_host.editCategory(*category);
+}
+
+void SidebarPane::hovered(const QModelIndex& index)
+{
+    const SidebarItem* item = m_model->itemAt(index.row());
+    if (index.isValid() && item && item->member)
+        m_hover->showUserInfoFor(*item->member);
+    else
+        m_hover->hideUserInfoFor();
+}

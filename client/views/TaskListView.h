@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListView>
+#include <QSet>
+
+class TaskListDelegate;
+class TaskListModel;
+class ZeltoTask;
+
+// The main window's task list: shows a TaskListModel, passes row clicks to its delegate and
+// drags tasks out towards the sidebar. The selected tasks stay selected across rebuilds of
+// the list, without a selection change being reported.
+class TaskListView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit TaskListView(QWidget* parent = nullptr);
+
+    void setTaskModel(TaskListModel* model);
+    TaskListModel* taskModel() const { return m_model; }
+    // Observed; none stops the reports.
+    void setTaskDelegate(TaskListDelegate* delegate) { m_delegate = delegate; }
+
+    // The tasks of the selected rows, in row order.
+    QList<ZeltoTask*> selectedTasks() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void rememberSelection();
+    void restoreSelection();
+
+    TaskListModel* m_model = nullptr;
+    TaskListDelegate* m_delegate = nullptr;
+    QSet<const ZeltoTask*> m_kept;
+};

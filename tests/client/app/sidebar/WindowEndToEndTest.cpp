@@ -1,0 +1,180 @@
+#include "ClientService.h"
+#include "ClientSession.h"
+#include "EventLoopWait.h"
+#include "ProtocolConstants.h"
+#include "ProtocolMessages.h"
+#include "ServerFixture.h"
+#include "SidebarModel.h"
+#include "SidebarPane.h"
+#include "TaskListModel.h"
+#include "TaskListView.h"
+#include "TaskPasteboard.h"
+#include "WindowClient.h"
+#include "ZeltoSidebarArea.h"
+#include "ZeltoTaskListArea.h"
+
+#include <QMimeData>
+#include <QTest>
+
+namespace {
+
+const QString kCarlPassword = QStringLiteral("carl-pw");
+
+// Every copy read through the same decoder, so that only content counts.
+QVariantMap normalised(const QVariantMap& form)
+{
+    QVariantMap result = ZeltoDocument::initFromDictionnary(form)->toDictionnary();
+    // Ended locks read as absent locks.
+    QVariantList tasks = result.value("tasks").toList();
+    for (QVariant& entry : tasks) {
+        QVariantMap task = entry.toMap();
+        QVariantMap attributes = task.value("attributes").toMap();
+        if (attributes.contains(kZeltoTaskEditedAttribute) &&
+            !attributes.value(kZeltoTaskEditedAttribute).toBool())
+            attributes.remove(kZeltoTaskEditedAttribute);
+        task.insert("attributes", attributes);
+        entry = task;
+    }
+    result.insert("tasks", tasks);
+    return result;
+}
+
+class WindowEndToEndTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        addTeam();
+        QVariantMap carl = accountInfo("Carl", kCarlEmail, kCarlPassword);
+        QVariantMap rights = carl.value("rights").toMap();
+        rights.insert(kUserRightsCanAssignTask, false);
+        carl.insert("rights", rights);
+        accounts().addUser(carl);
+        tasks = seedDocument({kBobEmail, kBobEmail, kCarlEmail});
+        startServer();
+        const quint16 port = server().port();
+        ASSERT_TRUE(ann.logIn(port, kAnnEmail, "ann-pw"));
+        ASSERT_TRUE(bob.logIn(port, kBobEmail, "bob-pw"));
+        // A second category for the drops, made through Ann's connection.
+        ann.delegate().session().clientService()->sendUserCommand(
+            makeUserCommand(kZDZeltoProtocol_AddCategory, QStringLiteral("Home")));
+        ASSERT_TRUE(waitUntil([&] { return ann.rowOf("Home") >= 0 && bob.rowOf("Home") >= 0; }));
+    }
+
+    bool copiesEqualTheServer(std::initializer_list<WindowClient*> clients)
+    {
+        return waitUntil([&] {
+            const QVariantMap expected = normalised(server().document().toDictionnary());
+            for (WindowClient* client : clients) {
+                if (normalised(client->document()->toDictionnary()) != expected)
+                    return false;
+            }
+            return true;
+        });
+    }
+
+    static QMimeData* dragOf(const QList<quint64>& identifiers)
+    {
+        auto* data = new QMimeData;
+        data->setData(kZeltoTaskDraggedType, TaskPasteboard::encode(identifiers));
+        return data;
+    }
+
+    static bool canDrop(WindowClient& client, const QMimeData& data, const QString& target)
+    {
+        SidebarModel* model = client.pane().model();
+        return model->canDropMimeData(&data, Qt::MoveAction, -1, 0,
+                                      model->index(client.rowOf(target)));
+    }
+
+    static bool drop(WindowClient& client, const QMimeData& data, const QString& target)
+    {
+        SidebarModel* model = client.pane().model();
+        return model->dropMimeData(&data, Qt::MoveAction, -1, 0,
+                                   model->index(client.rowOf(target)));
+    }
+
+    QList<quint64> tasks;
+    WindowClient ann;
+    WindowClient bob;
+};
+
+TEST_F(WindowEndToEndTest, AChangeByOneShowsAtOnceInTheOthersCountsAndList)
+{
+    bob.select("Me");
+    ASSERT_EQ(bob.badgeOf("Me"), 2);
+    EXPECT_EQ(bob.shownTasks(), (QStringList{"[Today]", "Task 0", "Task 1"}));
+
+    // Ann ticks Bob's first task off with the done box of her list.
+    ann.select("Work");
+    ZeltoTaskListArea& list = ann.taskList();
+    const int row = list.indexForTask(ann.document()->taskForID(tasks[0]));
+    ASSERT_GE(row, 0);
+    TaskListView& view = list.view();
+    view.resize(500, 400);
+    const QRect rect = view.visualRect(view.model()->index(row, 0));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      QPoint(rect.x() + 18, rect.center().y()));
+
+    ASSERT_TRUE(waitUntil([&] { return bob.badgeOf("Me") == 1; }));
+    EXPECT_EQ(bob.shownTasks(), (QStringList{"[Today]", "Task 1"}));
+    EXPECT_EQ(bob.badgeOf("Completed"), 1);
+    EXPECT_EQ(bob.pane().sourceViewSelectedUser(), bob.document()->userForEmail(kBobEmail))
+        << "the selection survives the rebuild";
+    EXPECT_TRUE(copiesEqualTheServer({&ann, &bob}));
+}
+
+TEST_F(WindowEndToEndTest, ADropMovesTheTaskAndTheOtherClientSeesIt)
+{
+    const std::unique_ptr<QMimeData> data(dragOf({tasks[0]}));
+    ASSERT_EQ(bob.document()->taskForID(tasks[0])->categories().size(), 1);
+    ASSERT_TRUE(canDrop(bob, *data, "Home"));
+    ASSERT_TRUE(drop(bob, *data, "Home"));
+    EXPECT_EQ(bob.badgeOf("Home"), 0 + 1) << "the local copy changes at once";
+    ASSERT_TRUE(waitUntil([&] { return ann.badgeOf("Home") == 1; }));
+    EXPECT_EQ(ann.badgeOf("Work"), 2);
+    ann.select("Home");
+    EXPECT_EQ(ann.shownTasks(), (QStringList{"[Today]", "Task 0"}));
+    EXPECT_EQ(ann.document()->taskForID(tasks[0])->categories(),
+              QList<quint64>{ann.document()->categories().back()->ID()})
+        << "in the target alone";
+
+    // And onto a member: Ann hands Bob's second task to Carl.
+    const std::unique_ptr<QMimeData> toCarl(dragOf({tasks[1]}));
+    ASSERT_TRUE(drop(ann, *toCarl, "Carl"));
+    ASSERT_TRUE(waitUntil([&] { return bob.badgeOf("Me") == 1; }));
+    EXPECT_TRUE(copiesEqualTheServer({&ann, &bob}));
+}
+
+TEST_F(WindowEndToEndTest, ALockedTaskAndAMemberWithoutTheAssignRightRefuseTheDrop)
+{
+    // Bob starts editing his second task: Ann sees it locked.
+    bob.delegate().session().clientService()->sendUserCommand(
+        makeUserCommand(kZDZeltoProtocol_StartTaskEditing, tasks[1]));
+    ASSERT_TRUE(waitUntil([&] {
+        return ann.document()
+            ->taskForID(tasks[1])
+            ->attributes()
+            .value(kZeltoTaskEditedAttribute)
+            .toBool();
+    }));
+    const std::unique_ptr<QMimeData> locked(dragOf({tasks[1]}));
+    EXPECT_FALSE(canDrop(ann, *locked, "Home"));
+    ASSERT_TRUE(drop(ann, *locked, "Home")) << "the drop itself is answered, moving nothing";
+    EXPECT_EQ(ann.badgeOf("Home"), 0);
+
+    WindowClient carl;
+    ASSERT_TRUE(carl.logIn(server().port(), kCarlEmail, kCarlPassword));
+    const std::unique_ptr<QMimeData> own(dragOf({tasks[2]}));
+    EXPECT_FALSE(canDrop(carl, *own, "Home"));
+    ASSERT_TRUE(drop(carl, *own, "Home"));
+    EXPECT_EQ(carl.badgeOf("Home"), 0);
+    EXPECT_EQ(carl.document()->taskForID(tasks[2])->categories().size(), 1);
+
+    bob.delegate().session().clientService()->sendUserCommand(
+        makeUserCommand(kZDZeltoProtocol_EndTaskEditing, QVariantMap{{"ID", tasks[1]}}));
+    EXPECT_TRUE(copiesEqualTheServer({&ann, &bob, &carl}));
+}
+
+} // namespace
