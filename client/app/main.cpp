@@ -1,6 +1,7 @@
 // ZeltoClient: a member's window onto the shared task list.
 
 #include "AdministrationAreaFactory.h"
+#include "CalendarAreaFactory.h"
 #include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
@@ -57,7 +58,9 @@ int main(int argc, char* argv[])
     ClientPanesFactory panes(placeholders, settings);
     TaskViewsAreaFactory taskViews(panes);
     UserSheetAccountEditor accountSheet;
-    AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
+    AdministrationAreaFactory administration(taskViews, DocumentUploader::sharedInstance(),
+                                             accountSheet);
+    CalendarAreaFactory areas(administration);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
