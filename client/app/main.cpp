@@ -1,6 +1,7 @@
 // ZeltoClient: a member's window onto the shared task list.
 
 #include "AdministrationAreaFactory.h"
+#include "BlackStyle.h"
 #include "CalendarAreaFactory.h"
 #include "ClientPanesFactory.h"
 #include "ClientSettings.h"
@@ -28,6 +29,8 @@ using Localization::localizedString;
 
 int main(int argc, char* argv[])
 {
+    // The client's own dark look, for every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelto"));
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
