@@ -53,7 +53,19 @@ void DocumentViewItem::setRepresentedObject(const QString& storedName)
 void DocumentViewItem::setUploading(bool uploading)
 {
     m_uploading = uploading;
+    m_ui->uploadIndicator->setRange(0, 0);
     m_ui->uploadIndicator->setVisible(uploading);
+}
+
+void DocumentViewItem::setProgress(double fraction)
+{
+    m_ui->uploadIndicator->setRange(0, 1000);
+    m_ui->uploadIndicator->setValue(int(fraction * 1000));
+}
+
+QWidget* DocumentViewItem::previewButton() const
+{
+    return m_ui->previewButton;
 }
 
 void DocumentViewItem::setSelected(bool selected)

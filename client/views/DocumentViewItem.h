@@ -27,6 +27,10 @@ public:
 
     bool uploading() const { return m_uploading; }
     void setUploading(bool uploading);
+    // The indicator turns determinate at fraction (0 to 1) until the next setUploading.
+    void setProgress(double fraction);
+    // Where a preview points from.
+    QWidget* previewButton() const;
     bool showPreviewButton() const { return m_name.showPreviewButton; }
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);

@@ -9,6 +9,8 @@
 #include "MainWindowHost.h"
 #include "SidebarArea.h"
 #include "TaskCommentViewController.h"
+#include "TaskDocumentsSection.h"
+#include "TaskDocumentViewController.h"
 #include "TaskInfoViewController.h"
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
@@ -24,6 +26,7 @@ struct TaskCommandsArea::OwnViews
     TaskInfoViewController summary;
     TaskCommentViewController comments;
     CategoryInspectorViewController sheet;
+    TaskDocumentViewController documents;
 };
 
 std::unique_ptr<TaskInspectorHost>
@@ -44,6 +47,8 @@ TaskCommandsArea::TaskCommandsArea(MainWindowHost& host, Views views)
     : m_host(host), m_inspector(makeInspector(*this, views, m_ownViews)),
       m_consumer(*this, m_scheduler)
 {
+    attachDocuments(views == Views::Shared ? TaskDocumentViewController::sharedInstance()
+                                           : m_ownViews->documents);
     ClientSession& session = m_host.session();
     connect(&session, &ClientSession::documentChanged, this, &TaskCommandsArea::sessionChanged);
     connect(&session, &ClientSession::clientServiceChanged, this,
@@ -302,4 +307,19 @@ void TaskCommandsArea::setInspectorView(QWidget* view)
 QWidget* TaskCommandsArea::inspectorView() const
 {
     return m_host.inspectorView();
+}
+
+void TaskCommandsArea::attachDocuments(TaskDocumentViewController& panel)
+{
+    TaskInspectorViewController& editor = m_inspector->editor();
+    auto* section = editor.documentsListView()->findChild<TaskDocumentsSection*>();
+    if (!section) {
+        section = new TaskDocumentsSection;
+        editor.setDocumentsSection(section);
+        connect(&editor, &TaskInspectorViewController::editedTaskChanged, section,
+                &TaskDocumentsSection::setEditedTask);
+    }
+    m_inspector->setDocumentsPanel(&panel);
+    connect(m_inspector.get(), &TaskInspectorHost::infoShownForTask, &panel,
+            &TaskDocumentViewController::setTask);
 }

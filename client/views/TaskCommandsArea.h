@@ -14,6 +14,7 @@
 class CategoryInspectorViewController;
 class MainWindowHost;
 class TaskCommentViewController;
+class TaskDocumentViewController;
 class TaskInfoViewController;
 class TaskInspectorHost;
 class TaskInspectorViewController;
@@ -64,6 +65,8 @@ public:
     void receivedCommandApplied(const ReceivedCommandEffect& effect) override;
 
 private:
+    // The editor's documents section and the palette's documents panel.
+    void attachDocuments(TaskDocumentViewController& panel);
     void sessionChanged();
     ZeltoTask* selectedTask() const;
     void editingChanged(bool editing, quint64 taskID);

@@ -3,9 +3,12 @@
 // (docs/make-screenshot.sh).
 
 #include "CategoryInspectorViewController.h"
+#include "DocumentViewItem.h"
 #include "InspectorArea.h"
 #include "ProtocolConstants.h"
 #include "TaskCommentViewController.h"
+#include "TaskDocumentsSection.h"
+#include "TaskDocumentViewController.h"
 #include "TaskInformationPalette.h"
 #include "TaskInfoViewController.h"
 #include "TaskInspectorHost.h"
@@ -102,6 +105,10 @@ std::unique_ptr<ZeltoDocument> sampleDocument(QList<quint64>& taskIDs)
     document->addTaskToCategory(task, document->categoryForID(100));
     document->assignTaskToUser(task, document->userForEmail(QStringLiteral("ann@example.com")));
     document->assignTaskToUser(task, document->userForEmail(QStringLiteral("bob@example.com")));
+    task->setDocumentsFile(
+        {QStringLiteral("0F8FAD5B-D9CB-469F-A165-70867728950E_Fence plan.pdf"),
+         QStringLiteral("5C1E2B7A-0D44-4C8B-9A61-3F2E7D9B1C20_Boards.jpg"),
+         QStringLiteral("9A2D4E6F-1B3C-4D5E-8F70-A1B2C3D4E5F6_Paint colours.zip")});
     for (const char* tag : {"Outdoor", "Weekend"})
         document->tagTaskWithTag(task, QString::fromLatin1(tag));
     task->attributes().insert(kZeltoTaskCreationDateAttribute,
@@ -140,7 +147,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s EDITOR.png PALETTE.png\n", argv[0]);
+        std::fprintf(stderr, "usage: %s EDITOR.png PALETTE.png [DOCUMENTS.png]\n", argv[0]);
         return 2;
     }
     QList<quint64> ids;
@@ -156,6 +163,20 @@ int main(int argc, char* argv[])
     TaskCommentViewController comments;
     CategoryInspectorViewController sheet;
     TaskInspectorHost host(pane, editor, summary, comments, sheet);
+    // No storage behind the pictures: nothing is transferred.
+    const DocumentListView::Storage none{[](const QString&) { return QUrl(); }, RemoteFileOptions(),
+                                         [] {
+                                             return Credential();
+                                         }};
+    auto* section = new TaskDocumentsSection(none);
+    editor.setDocumentsSection(section);
+    QObject::connect(&editor, &TaskInspectorViewController::editedTaskChanged, section,
+                     &TaskDocumentsSection::setEditedTask);
+    TaskDocumentViewController documents(none);
+    host.setDocumentsPanel(&documents);
+    QObject::connect(&host, &TaskInspectorHost::infoShownForTask, &documents,
+                     &TaskDocumentViewController::setTask);
+    host.setStorageEnabled(true);
     host.startSession(*document, account, [](const QVariantMap&) {});
     pane.show();
 
@@ -166,8 +187,17 @@ int main(int argc, char* argv[])
         QTimer::singleShot(300, [&] {
             status |= save(pane, QString::fromLocal8Bit(argv[1])) ? 0 : 1;
             host.endTaskEditing();
+            // A download halfway through, as the panel shows it.
+            if (DocumentViewItem* item = documents.itemFor(task->documentsFile().first())) {
+                item->setUploading(true);
+                item->setProgress(0.45);
+            }
             QTimer::singleShot(300, [&] {
                 status |= save(pane, QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+                if (argc > 3) {
+                    documents.resize(documents.width(), 150);
+                    status |= save(documents, QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+                }
                 host.endSession();
                 pane.setInspectorView(nullptr);
                 application.quit();
@@ -176,7 +206,7 @@ int main(int argc, char* argv[])
     });
     application.exec();
     for (QWidget* view : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&summary),
-                          static_cast<QWidget*>(&comments)})
+                          static_cast<QWidget*>(&comments), static_cast<QWidget*>(&documents)})
         view->setParent(nullptr);
     return status;
 }
