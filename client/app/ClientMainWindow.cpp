@@ -3,12 +3,12 @@
 #include "ClientIcons.h"
 #include "DashboardView.h"
 #include "ui_ClientMainWindow.h"
+#include "WhiteSpinningProgressIndicator.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -127,12 +127,11 @@ void ClientMainWindow::buildToolbarItems()
     m_searchField->setFixedWidth(180);
     addWidgetItem(QStringLiteral("searchItem"), m_searchField, tr("Search"));
 
-    m_networkIndicator = new QProgressBar;
+    m_networkIndicator = new WhiteSpinningProgressIndicator;
     m_networkIndicator->setObjectName(QStringLiteral("networkIndicator"));
     m_networkIndicator->setAccessibleName(tr("Network activity"));
-    m_networkIndicator->setFixedWidth(40);
-    m_networkIndicator->setTextVisible(false);
-    m_networkIndicator->setRange(0, 1);
+    m_networkIndicator->setFixedSize(16, 16);
+    m_networkIndicator->setDisplayedWhenStopped(false);
     addWidgetItem(QStringLiteral("networkIndicatorItem"), m_networkIndicator, tr("Network"));
 }
 

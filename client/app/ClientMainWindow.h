@@ -11,7 +11,7 @@ class ClientMainWindow;
 class DashboardView;
 class QAction;
 class QLineEdit;
-class QProgressBar;
+class WhiteSpinningProgressIndicator;
 class QToolButton;
 
 // The client's main window: toolbar, sidebar, task area and inspector area, menus. It only
@@ -40,7 +40,7 @@ public:
     QToolButton& listSegment() { return *m_listSegment; }
     QToolButton& calendarSegment() { return *m_calendarSegment; }
     QLineEdit& searchField() { return *m_searchField; }
-    QProgressBar& networkIndicator() { return *m_networkIndicator; }
+    WhiteSpinningProgressIndicator& networkIndicator() { return *m_networkIndicator; }
     QToolButton& editTaskButton() { return *m_editTaskButton; }
     // The separator under the add-task menu item, shown and hidden with it.
     QAction* specialMenuAddTaskSeparator() const { return m_addTaskSeparator; }
@@ -63,6 +63,6 @@ private:
     QToolButton* m_calendarSegment = nullptr;
     QToolButton* m_editTaskButton = nullptr;
     QLineEdit* m_searchField = nullptr;
-    QProgressBar* m_networkIndicator = nullptr;
+    WhiteSpinningProgressIndicator* m_networkIndicator = nullptr;
     QAction* m_addTaskSeparator = nullptr;
 };

@@ -53,7 +53,7 @@ void DashboardController::setCounts(qint64 open, qint64 done)
 void DashboardController::setOverallProgress(double fraction)
 {
     const double bounded = qBound(0.0, fraction, 1.0);
-    m_view.ui().overallProgressIndicator->setValue(int(bounded * 1000));
+    m_view.ui().overallProgressIndicator->setValue(bounded);
     m_view.ui().overallProgressLabel->setText(
         localizedFormat(QStringLiteral("%d%%"), {int(bounded * 100)}));
 }

@@ -145,6 +145,15 @@ bool TaskCommandSender::moveTaskToDate(ZeltoTask& task, const QDateTime& date)
     return true;
 }
 
+bool TaskCommandSender::endMovingTask(const ZeltoTask& task)
+{
+    if (!holdsLock(task.ID()))
+        return false;
+    sendIfAccepted(kZDZeltoProtocol_EndTaskEditing, sentForm(task));
+    m_heldLocks.removeAll(task.ID());
+    return true;
+}
+
 bool TaskCommandSender::moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category)
 {
     if (!rule().mayEdit(task) || task.categories().contains(category.ID()) ||

@@ -82,6 +82,9 @@ public:
     // Calendar moves: the lock first, then the date with the update and the end.
     bool startMovingTask(const ZeltoTask& task);
     bool moveTaskToDate(ZeltoTask& task, const QDateTime& date);
+    // A drag that changed nothing: EndTaskEditing alone, so that no update is stamped or
+    // mailed; false when this client holds no lock on the task.
+    bool endMovingTask(const ZeltoTask& task);
     // Sidebar drops: the task ends in that category or with that member alone; the local copy
     // changes at once and one UpdateTask follows.
     bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category);

@@ -52,6 +52,12 @@ public:
         Q_UNUSED(date)
         return false;
     }
+    // A calendar drag that changed nothing: only the lock ends.
+    virtual bool endMovingTask(const ZeltoTask& task)
+    {
+        Q_UNUSED(task)
+        return false;
+    }
     // A sidebar drop: the task ends in that category, or with that member, alone.
     virtual bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category)
     {

@@ -24,10 +24,10 @@
 #include "ToolbarController.h"
 #include "ui_ClientMainWindow.h"
 #include "UnreadComments.h"
+#include "WhiteSpinningProgressIndicator.h"
 #include "WindowLayout.h"
 
 #include <QCoreApplication>
-#include <QProgressBar>
 #include <QToolButton>
 
 using Localization::localizedString;
@@ -254,13 +254,13 @@ void ZeltoClientAppDelegate::revalidateToolbarSoon()
 
 void ZeltoClientAppDelegate::startNetworkIndicator()
 {
-    m_window->networkIndicator().setRange(0, 0);
+    m_window->networkIndicator().startAnimation();
     m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(true);
 }
 
 void ZeltoClientAppDelegate::stopNetworkIndicator()
 {
-    m_window->networkIndicator().setRange(0, 1);
+    m_window->networkIndicator().stopAnimation();
     m_window->toolbarItem(QStringLiteral("networkIndicatorItem"))->setVisible(false);
 }
 

@@ -1,6 +1,8 @@
 // ZeltoClient: a member's window onto the shared task list.
 
 #include "AdministrationAreaFactory.h"
+#include "BlackStyle.h"
+#include "CalendarAreaFactory.h"
 #include "ClientPanesFactory.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
@@ -27,6 +29,8 @@ using Localization::localizedString;
 
 int main(int argc, char* argv[])
 {
+    // The client's own dark look, for every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelto"));
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
@@ -57,7 +61,9 @@ int main(int argc, char* argv[])
     ClientPanesFactory panes(placeholders, settings);
     TaskViewsAreaFactory taskViews(panes);
     UserSheetAccountEditor accountSheet;
-    AdministrationAreaFactory areas(taskViews, DocumentUploader::sharedInstance(), accountSheet);
+    AdministrationAreaFactory administration(taskViews, DocumentUploader::sharedInstance(),
+                                             accountSheet);
+    CalendarAreaFactory areas(administration);
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;

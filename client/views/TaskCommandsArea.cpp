@@ -242,6 +242,11 @@ bool TaskCommandsArea::moveTaskToDate(ZeltoTask& task, const QDateTime& date)
     return true;
 }
 
+bool TaskCommandsArea::endMovingTask(const ZeltoTask& task)
+{
+    return m_inspector->sender() && m_inspector->sender()->endMovingTask(task);
+}
+
 bool TaskCommandsArea::moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category)
 {
     return m_inspector->sender() && m_inspector->sender()->moveTaskToCategory(task, category);

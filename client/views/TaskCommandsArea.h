@@ -55,6 +55,7 @@ public:
     void showInfoForTask(ZeltoTask* task) override;
     bool startMovingTask(const ZeltoTask& task) override;
     bool moveTaskToDate(ZeltoTask& task, const QDateTime& date) override;
+    bool endMovingTask(const ZeltoTask& task) override;
     bool moveTaskToCategory(ZeltoTask& task, ZeltoCategory& category) override;
     bool moveTaskToMember(ZeltoTask& task, ZeltoUser& member) override;
     void editCategory(const ZeltoCategory& category) override;

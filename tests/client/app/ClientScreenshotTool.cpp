@@ -4,6 +4,7 @@
 
 #include "AlertPresenter.h"
 #include "AttachedPopupWindow.h"
+#include "BlackStyle.h"
 #include "ClientMainWindow.h"
 #include "ClientPanesFactory.h"
 #include "ClientSession.h"
@@ -248,6 +249,8 @@ void writeDocument(const QString& path)
 
 int main(int argc, char* argv[])
 {
+    // The look ZeltoClient's own start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.1"));

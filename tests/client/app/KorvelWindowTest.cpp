@@ -15,6 +15,7 @@
 #include "StatusMenuController.h"
 #include "ui_ClientMainWindow.h"
 #include "ui_QuickSearchPanel.h"
+#include "WhiteSpinningProgressIndicator.h"
 #include "ZeltoDocument.h"
 
 #include <QAction>
@@ -115,10 +116,10 @@ TEST_F(KorvelWindowTest, ExportThenImportAddsTheTasksThroughTheServer)
 
     korvel.importFromZelto();
     // Busy until the server's AddTasks is applied.
-    EXPECT_EQ(client->window().networkIndicator().maximum(), 0);
+    EXPECT_TRUE(client->window().networkIndicator().isAnimating());
     ASSERT_TRUE(waitUntil(
         [&] { return client->session().document()->uncategorizedTasks()->tasks().size() == 3; }));
-    EXPECT_EQ(client->window().networkIndicator().maximum(), 1);
+    EXPECT_FALSE(client->window().networkIndicator().isAnimating());
     EXPECT_EQ(client->session().document()->tasks().size(), 6u);
     EXPECT_TRUE(alerts.shown.isEmpty()) << alerts.titles().join(", ").toStdString();
 }
@@ -139,7 +140,7 @@ TEST_F(KorvelWindowTest, ANonPackageShowsTheAlertAndSendsNothing)
     EXPECT_EQ(alerts.shown[0],
               QStringList({"Unable to load file", "Check that this is a valid Korvel document"}));
     // Nothing went to the server: the network indicator never started.
-    EXPECT_EQ(client->window().networkIndicator().maximum(), 1);
+    EXPECT_FALSE(client->window().networkIndicator().isAnimating());
 }
 
 TEST_F(KorvelWindowTest, TypingListsTheTasksFoundAndClearingHidesThePanel)

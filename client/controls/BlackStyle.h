@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QProxyStyle>
+
+class QStyleOptionSlider;
+
+// The client's dark look for the standard widgets: push buttons, pop-up buttons (non-editable
+// combo boxes), check boxes, radio buttons and scroll bars draw as the dark cells, over a dark
+// palette; everything else comes from Fusion. A scroll bar whose "zeltoTableScroller" property
+// is true (dark tables set it) draws the table scroller: its own track, the platform's knob.
+class BlackStyle : public QProxyStyle
+{
+    Q_OBJECT
+public:
+    BlackStyle();
+
+    static QPalette darkPalette();
+    static const char* tableScrollerProperty();
+    // The ring around a control that has the keyboard focus.
+    static QColor focusColour();
+
+    QPalette standardPalette() const override { return darkPalette(); }
+    void polish(QPalette& palette) override;
+    using QProxyStyle::polish;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
+
+private:
+    static void drawFocusRing(const QStyleOption& option, QPainter* painter, const QRectF& rect,
+                              double radius);
+    void drawScrollBar(const QStyleOptionSlider& option, QPainter* painter,
+                       const QWidget* widget) const;
+};

@@ -1,0 +1,94 @@
+#include "TaskCalendarArea.h"
+
+#include "CalendarPane.h"
+#include "ClientSession.h"
+#include "MainWindowHost.h"
+#include "TaskCommands.h"
+#include "ZeltoTask.h"
+
+#include <QVBoxLayout>
+
+TaskCalendarArea::TaskCalendarArea(MainWindowHost& host, const CalendarEnvironment& environment)
+    : m_host(host), m_pane(new CalendarPane(this, environment))
+{
+    setObjectName(QStringLiteral("taskCalendarView"));
+    setAccessibleName(tr("Calendar"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_pane);
+    m_pane->calendarController().setDelegate(this);
+}
+
+TaskCalendarArea::~TaskCalendarArea()
+{
+    m_pane->calendarController().setDelegate(nullptr);
+}
+
+void TaskCalendarArea::setTasks(const QList<ZeltoTask*>& tasks)
+{
+    m_pane->calendarController().setTasks(tasks);
+}
+
+void TaskCalendarArea::setViewMode(int mode)
+{
+    m_pane->setViewMode(mode);
+}
+
+void TaskCalendarArea::clearSelectedObject()
+{
+    m_pane->calendarController().setSelectedObject(nullptr);
+}
+
+void TaskCalendarArea::calendarControllerDisplayInfoFor(CalendarController& controller,
+                                                        TaskCalendarObject* box)
+{
+    Q_UNUSED(controller)
+    ZeltoTask* task = box ? box->representedObject() : nullptr;
+    const quint64 edited = m_host.commands().editedTaskID();
+    if (edited != 0) {
+        // The editor stays on its own task.
+        if (task && task->ID() == edited)
+            return;
+        m_host.commands().endTaskEditing();
+        // Ending the edit may have rebuilt the boxes: the task is looked up again.
+        task = box ? box->representedObject() : nullptr;
+    }
+    m_host.commands().showInfoForTask(task);
+}
+
+void TaskCalendarArea::calendarControllerStartMovingTask(CalendarController& controller,
+                                                         ZeltoTask& task)
+{
+    Q_UNUSED(controller)
+    m_host.commands().startMovingTask(task);
+}
+
+void TaskCalendarArea::calendarControllerMoveTaskToDate(CalendarController& controller,
+                                                        ZeltoTask& task, const QDateTime& date)
+{
+    Q_UNUSED(controller)
+    // The palette of the moved task follows.
+    m_host.commands().moveTaskToDate(task, date);
+}
+
+void TaskCalendarArea::calendarControllerCancelMovingTask(CalendarController& controller,
+                                                          ZeltoTask& task)
+{
+    Q_UNUSED(controller)
+    m_host.commands().endMovingTask(task);
+}
+
+const User* TaskCalendarArea::calendarAccount() const
+{
+    return m_host.session().user();
+}
+
+ZeltoDocument* TaskCalendarArea::calendarDocument() const
+{
+    return m_host.session().document();
+}
+
+quint64 TaskCalendarArea::calendarEditedTaskID() const
+{
+    return m_host.commands().editedTaskID();
+}

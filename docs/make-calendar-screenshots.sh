@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Draws the calendar in its day, week and month modes, and a drag, under Xvfb and saves
+# docs/calendar-*.png.
+#   docs/make-calendar-screenshots.sh [BUILD_DIR]   (default build/test)
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/test}"
+if ! command -v xvfb-run >/dev/null; then
+    echo "xvfb-run is missing: install the Debian package xvfb" >&2
+    exit 1
+fi
+cmake --build "$build" --target zelto_calendar_screenshot
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tests/client/views/zelto_calendar_screenshot" "$root/docs"
