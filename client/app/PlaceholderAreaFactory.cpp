@@ -58,6 +58,7 @@ public:
             m_rows->setCurrentRow(selected);
     }
     void outlineViewSelectionDidChange() override {}
+    int focusRow(int) const override { return -1; }
     void selectRow(int row) override
     {
         if (row >= 0 && row < m_rows->count() &&
@@ -114,6 +115,7 @@ public:
     }
     void selectRows(const QList<int>&) override {}
     void scrollToRow(int) override {}
+    QList<TaskListSection> displayedSections() const override { return {}; }
 
 private:
     QList<ZeltoTask*> m_tasks;

@@ -29,4 +29,8 @@ public:
     // The category or member of the selected row; none for any other row or no selection.
     virtual ZeltoCategory* sourceViewSelectedCategory() const = 0;
     virtual ZeltoUser* sourceViewSelectedUser() const = 0;
+
+    // The row of the `index`-th focus filter as shown (0 Late, 1 Today, 2 Upcoming,
+    // 3 Priorities, 4 Flagged, 5 No deadline, 6 Completed); -1 when the sidebar shows none.
+    virtual int focusRow(int index) const = 0;
 };

@@ -1,13 +1,10 @@
 #include "StatusMenuController.h"
 
-#include "ClientSession.h"
 #include "ClientSettings.h"
 #include "Localization.h"
 #include "MainWindowHost.h"
 #include "SidebarArea.h"
 #include "TaskCommands.h"
-#include "User.h"
-#include "ZeltoDocument.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -107,22 +104,7 @@ void StatusMenuController::statusMenuCreateNewTask()
 void StatusMenuController::statusMenuShowCategory(int tag)
 {
     statusMenuShowMainWindow();
-    const int row = focusRow(m_host.session().document(), m_host.session().user(), tag);
+    const int row = m_host.sidebar().focusRow(tag);
     if (row >= 0)
         m_host.sidebar().selectRow(row);
-}
-
-int StatusMenuController::focusRow(const ZeltoDocument* document, const User* account, int tag)
-{
-    if (!document || !account || tag < 0 || tag >= kFocusCount)
-        return -1;
-    int members = 0;
-    if (document->userForEmail(account->email()))
-        ++members;
-    if (account->canSeeOtherMember()) {
-        for (const auto& member : document->users())
-            members += member->email() != account->email() ? 1 : 0;
-    }
-    const int categories = int(document->categories().size());
-    return 1 + categories + 1 + members + 1 + tag;
 }

@@ -9,8 +9,6 @@ class MainWindowHost;
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
-class User;
-class ZeltoDocument;
 
 // The optional status-bar item (a tray icon) and its menu: bring the main window forward,
 // start a new task in the first category, or open one of the sidebar's focus lists. The item
@@ -36,11 +34,6 @@ public:
     // `tag` names a focus row: 0 Late, 1 Today, 2 Upcoming, 3 Priorities, 4 Flagged,
     // 5 No deadline, 6 Completed.
     void statusMenuShowCategory(int tag);
-
-    // The sidebar row of that focus list: after the CATEGORIES header and the categories,
-    // the TEAM header and the member rows shown ("Me", then the others for an account that
-    // may see them), and the FOCUS header. -1 without a document or account.
-    static int focusRow(const ZeltoDocument* document, const User* account, int tag);
 
 private:
     MainWindowHost& m_host;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskListSection.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -30,4 +32,6 @@ public:
     virtual int indexForTask(const ZeltoTask* task) const = 0;
     virtual void selectRows(const QList<int>& rows) = 0;
     virtual void scrollToRow(int row) = 0;
+    // The sections that hold at least one displayed task, in the order shown.
+    virtual QList<TaskListSection> displayedSections() const = 0;
 };

@@ -10,6 +10,14 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+namespace {
+QString& dialogFreePdfPath()
+{
+    static QString path;
+    return path;
+}
+} // namespace
+
 QString PrintCommand::printTitle(const ZeltoCategory* category, const ZeltoUser* member)
 {
     if (category)
@@ -32,6 +40,10 @@ bool PrintCommand::printOn(QPagedPaintDevice& device, const QList<PrintSection>&
 
 void PrintCommand::run(QWidget* parent, const QList<PrintSection>& sections, const QString& title)
 {
+    if (!dialogFreePdfPath().isEmpty()) {
+        printToPdf(dialogFreePdfPath(), sections, title);
+        return;
+    }
     static QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("printDialog"));
@@ -62,4 +74,9 @@ QPageLayout PrintCommand::defaultLayout()
 {
     return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(36, 36, 36, 36),
                        QPageLayout::Point);
+}
+
+void PrintCommand::setDialogFreePdfPath(const QString& path)
+{
+    dialogFreePdfPath() = path;
 }

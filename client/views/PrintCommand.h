@@ -33,4 +33,8 @@ public:
                            const QString& title, const QPageLayout& layout = defaultLayout());
 
     static QPageLayout defaultLayout();
+
+    // For tests: while a path is set, run() writes that PDF file instead of showing the
+    // dialog. An empty path brings the dialog back.
+    static void setDialogFreePdfPath(const QString& path);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TaskListSection.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,12 +9,8 @@
 
 class ZeltoTask;
 
-// One section of a printed task list: its band's title and every task filed under it.
-struct PrintSection
-{
-    QString title;
-    QList<ZeltoTask*> tasks;
-};
+// One section of a printed task list: the displayed list's sections print as they stand.
+using PrintSection = TaskListSection;
 
 // A row of a printed page: a section band (no task) or one task of that section.
 struct PrintRow

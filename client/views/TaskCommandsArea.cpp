@@ -7,6 +7,7 @@
 #include "DocumentUploader.h"
 #include "Localization.h"
 #include "MainWindowHost.h"
+#include "PrintCommand.h"
 #include "SidebarArea.h"
 #include "TaskCommentViewController.h"
 #include "TaskDocumentsSection.h"
@@ -203,7 +204,13 @@ void TaskCommandsArea::deleteCategory()
     m_inspector->deleteCategory(m_host.sidebar().sourceViewSelectedCategory());
 }
 
-void TaskCommandsArea::print() {}
+void TaskCommandsArea::print()
+{
+    const SidebarArea& sidebar = m_host.sidebar();
+    PrintCommand::run(m_host.mainWindow(), m_host.taskList().displayedSections(),
+                      PrintCommand::printTitle(sidebar.sourceViewSelectedCategory(),
+                                               sidebar.sourceViewSelectedUser()));
+}
 
 void TaskCommandsArea::storageSettingsChanged()
 {

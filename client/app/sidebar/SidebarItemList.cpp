@@ -91,4 +91,17 @@ QList<SidebarItem> build(const ZeltoDocument* document, const User& account)
     return items;
 }
 
+int focusRow(const QList<SidebarItem>& items, int index)
+{
+    if (index < 0)
+        return -1;
+    int seen = 0;
+    for (int row = 0; row < items.size(); ++row) {
+        const SidebarItem& item = items.at(row);
+        if (item.isItem() && item.tag == SidebarItem::Focus && seen++ == index)
+            return row;
+    }
+    return -1;
+}
+
 } // namespace SidebarItemList

@@ -4,6 +4,8 @@
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "MainWindowHost.h"
+#include "SidebarItemList.h"
+#include "SidebarModel.h"
 #include "SidebarPane.h"
 #include "TaskCommands.h"
 #include "TaskListArea.h"
@@ -50,6 +52,11 @@ ZeltoCategory* ZeltoSidebarArea::sourceViewSelectedCategory() const
 ZeltoUser* ZeltoSidebarArea::sourceViewSelectedUser() const
 {
     return m_pane->sourceViewSelectedUser();
+}
+
+int ZeltoSidebarArea::focusRow(int index) const
+{
+    return SidebarItemList::focusRow(m_pane->model()->items(), index);
 }
 
 ZeltoDocument* ZeltoSidebarArea::document() const

@@ -23,6 +23,7 @@ public:
     void selectRow(int row) override;
     ZeltoCategory* sourceViewSelectedCategory() const override;
     ZeltoUser* sourceViewSelectedUser() const override;
+    int focusRow(int index) const override;
 
 private:
     // SidebarHost

@@ -128,6 +128,14 @@ void ZeltoTaskListArea::scrollToRow(int row)
     m_view->scrollTo(m_model->index(row));
 }
 
+QList<TaskListSection> ZeltoTaskListArea::displayedSections() const
+{
+    QList<TaskListSection> sections;
+    for (const TaskSeparator* separator : m_controller->displayedCategory())
+        sections.append(TaskListSection{separator->title(), separator->elements()});
+    return sections;
+}
+
 void ZeltoTaskListArea::reportSelection()
 {
     QList<int> rows;

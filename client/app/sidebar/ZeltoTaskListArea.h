@@ -36,6 +36,7 @@ public:
     int indexForTask(const ZeltoTask* task) const override;
     void selectRows(const QList<int>& rows) override;
     void scrollToRow(int row) override;
+    QList<TaskListSection> displayedSections() const override;
 
 private:
     // TaskListDelegate

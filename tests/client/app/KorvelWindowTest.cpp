@@ -190,26 +190,4 @@ TEST_F(KorvelWindowTest, TheStatusItemFollowsItsSetting)
     EXPECT_NE(status.statusItem(), nullptr);
 }
 
-TEST_F(KorvelWindowTest, TheTodayItemNamesTheTodayRowOfWhatTheSidebarShows)
-{
-    // Five members; Bob sees only himself: the CATEGORIES header, the categories, the TEAM
-    // header, "Me", the FOCUS header, Late, then Today.
-    auto client = makeClient();
-    ASSERT_TRUE(logIn(*client, kBobEmail, kBobPassword));
-    const ZeltoDocument& document = *client->session().document();
-    ASSERT_EQ(document.users().size(), 5u);
-    const int categories = int(document.categories().size());
-    EXPECT_EQ(StatusMenuController::focusRow(&document, client->session().user(), 1),
-              categories + 5);
-
-    client->connection().showConnectSheet();
-    ASSERT_TRUE(logIn(*client, kAnnEmail, kAnnPassword));
-    EXPECT_EQ(
-        StatusMenuController::focusRow(client->session().document(), client->session().user(), 1),
-        categories + 9);
-    EXPECT_EQ(
-        StatusMenuController::focusRow(client->session().document(), client->session().user(), 7),
-        -1);
-}
-
 } // namespace

@@ -91,6 +91,7 @@ public:
     }
     void selectRows(const QList<int>&) override {}
     void scrollToRow(int) override {}
+    QList<TaskListSection> displayedSections() const override { return {}; }
 
 private:
     MainWindowHost& m_host;

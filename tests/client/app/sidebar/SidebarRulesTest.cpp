@@ -77,6 +77,12 @@ TEST_F(SidebarRulesTest, RowsInTheirGroupsWithMeFirst)
     const QList<SidebarItem> blind =
         SidebarItemList::build(&document, withRight(member, kUserRightsCanSeeOtherMember, false));
     EXPECT_EQ(titles(blind).mid(3, 3), (QStringList{"TEAM", "Me", "FOCUS"}));
+    // The focus rows move with the member rows shown.
+    EXPECT_EQ(SidebarItemList::focusRow(seeing, 1), 9);
+    EXPECT_EQ(SidebarItemList::focusRow(blind, 1), 7);
+    EXPECT_EQ(SidebarItemList::focusRow(blind, 6), 12);
+    EXPECT_EQ(SidebarItemList::focusRow(blind, 7), -1);
+    EXPECT_EQ(SidebarItemList::focusRow(blind, -1), -1);
 
     const QList<SidebarItem> stranger = SidebarItemList::build(
         &document, withRight(account("nobody@example.com"), kUserRightsCanSeeOtherMember, false));

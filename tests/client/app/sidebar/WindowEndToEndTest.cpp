@@ -1,19 +1,26 @@
+#include "ClientMainWindow.h"
 #include "ClientService.h"
 #include "ClientSession.h"
 #include "EventLoopWait.h"
+#include "PrintCommand.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "ServerFixture.h"
 #include "SidebarModel.h"
 #include "SidebarPane.h"
+#include "StatusMenuController.h"
 #include "TaskListModel.h"
 #include "TaskListView.h"
 #include "TaskPasteboard.h"
+#include "ui_ClientMainWindow.h"
 #include "WindowClient.h"
 #include "ZeltoSidebarArea.h"
 #include "ZeltoTaskListArea.h"
 
+#include <QAction>
 #include <QMimeData>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -175,6 +182,68 @@ TEST_F(WindowEndToEndTest, ALockedTaskAndAMemberWithoutTheAssignRightRefuseTheDr
     bob.delegate().session().clientService()->sendUserCommand(
         makeUserCommand(kZDZeltoProtocol_EndTaskEditing, QVariantMap{{"ID", tasks[1]}}));
     EXPECT_TRUE(copiesEqualTheServer({&ann, &bob, &carl}));
+}
+
+TEST_F(WindowEndToEndTest, PrintWritesTheDisplayedListUnderTheSelectionsTitle)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    PrintCommand::setDialogFreePdfPath(pdf);
+    const struct
+    {
+        QString row;
+        QString title;
+        QString task; // a task the page shows; none for an empty list
+    } cases[] = {
+        {QStringLiteral("Work"), QStringLiteral("Work"), ann.document()->tasks()[0]->title()},
+        {QStringLiteral("Home"), QStringLiteral("Home"), QString()},
+        {QStringLiteral("Me"), QStringLiteral("Task for Ann"), QString()},
+        {QStringLiteral("Today"), QString(), QString()},
+    };
+    auto& window = static_cast<ClientMainWindow&>(*ann.delegate().mainWindow());
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.row.toStdString());
+        QFile::remove(pdf);
+        ann.select(test.row);
+        window.ui().printAction->trigger();
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished(30000));
+        ASSERT_EQ(text.exitCode(), 0);
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        // pdftotext ends every page with a form feed.
+        EXPECT_GE(page.count(QLatin1Char('\f')), 1);
+        const QString firstLine = page.trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (test.title.isEmpty()) {
+            EXPECT_FALSE(page.contains(QStringLiteral("Task for")));
+        } else {
+            EXPECT_EQ(firstLine, test.title);
+        }
+        if (!test.task.isEmpty()) {
+            EXPECT_TRUE(page.contains(test.task)) << page.toStdString();
+        }
+    }
+    PrintCommand::setDialogFreePdfPath(QString());
+}
+
+TEST_F(WindowEndToEndTest, TheStatusMenuOpensTheFocusRowsTheSidebarShows)
+{
+    for (WindowClient* client : {&ann, &bob}) {
+        const struct
+        {
+            int tag;
+            const char* title;
+        } rows[] = {{0, "Late"}, {1, "Today"}, {6, "Completed"}};
+        for (const auto& row : rows) {
+            client->delegate().statusMenu().statusMenuShowCategory(row.tag);
+            const SidebarItem* selected = client->pane().selectedItem();
+            ASSERT_NE(selected, nullptr);
+            EXPECT_EQ(selected->title, QString::fromLatin1(row.title));
+        }
+        EXPECT_EQ(client->sidebar().focusRow(7), -1);
+        EXPECT_EQ(client->sidebar().focusRow(1), client->rowOf(QStringLiteral("Today")));
+    }
 }
 
 } // namespace
