@@ -1,5 +1,6 @@
 #include "DocumentAttachmentRules.h"
 
+#include "Localization.h"
 #include "PeerFileName.h"
 
 #include <QDirIterator>
@@ -73,6 +74,5 @@ bool DocumentAttachmentRules::isPreviewable(const QString& storedName)
 
 QString DocumentAttachmentRules::filled(const QString& text, const QString& value)
 {
-    QString result = text;
-    return result.replace(QStringLiteral("%@"), value);
+    return Localization::formatted(text, {value});
 }

@@ -15,18 +15,7 @@ const QString kJoin = QStringLiteral(", ");
 // The format looked up first, then each "%@" filled in order.
 QString filled(const QString& format, const QStringList& values)
 {
-    QString result;
-    const QString localized = Localization::localizedString(format);
-    qsizetype next = 0;
-    int used = 0;
-    for (;;) {
-        const qsizetype marker = localized.indexOf(QStringLiteral("%@"), next);
-        if (marker < 0 || used == values.size())
-            break;
-        result += localized.mid(next, marker - next) + values[used++];
-        next = marker + 2;
-    }
-    return result + localized.mid(next);
+    return Localization::localizedFormat(format, QVariantList(values.begin(), values.end()));
 }
 
 QString shortDate(const QDate& date)
