@@ -143,6 +143,9 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
                 ++c.failures;
                 break;
             }
+            // The server finishes its turn (freeing the file the save replaced, after the echo
+            // went out) before anything else is timed, so no reference shares the machine with it.
+            server.onServer([](DocumentServer&) {});
             // The first two warm the caches up.
             if (round < 0)
                 continue;

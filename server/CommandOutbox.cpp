@@ -119,6 +119,7 @@ bool CommandOutbox::flushNow()
     if (m_holding)
         endOutage();
     send();
+    emit sent();
     return true;
 }
 

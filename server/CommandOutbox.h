@@ -69,6 +69,11 @@ public:
     quint64 saveCount() const { return m_saveCount; }
     quint64 accountSaveCount() const { return m_accountSaveCount; }
 
+signals:
+    // A flush saved and sent everything it held: the time for work the clients need not
+    // wait for.
+    void sent();
+
 private:
     struct Entry
     {

@@ -1,5 +1,7 @@
 #include "DataFile.h"
 
+#include "RetiredFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -141,12 +143,17 @@ std::optional<QString> writeComplete(const QString& temporaryPath, const QList<Q
     return std::nullopt;
 }
 
-std::optional<QString> putInPlace(const QString& temporaryPath, const QString& filePath)
+std::optional<QString> putInPlace(const QString& temporaryPath, const QString& filePath,
+                                  RetiredFile* replaced)
 {
+    if (replaced)
+        replaced->hold(filePath);
     if (::rename(QFile::encodeName(temporaryPath).constData(),
                  QFile::encodeName(filePath).constData()) != 0) {
         const int error = errno;
         ::unlink(QFile::encodeName(temporaryPath).constData());
+        if (replaced)
+            replaced->release();
         return failure(QStringLiteral("replace"), filePath, error);
     }
     // The rename itself lasts only once the folder is on the disk.
@@ -154,7 +161,7 @@ std::optional<QString> putInPlace(const QString& temporaryPath, const QString& f
 }
 
 std::optional<QString> writeAtomically(const QString& filePath, const QList<QByteArray>& pieces,
-                                       bool ownerOnly)
+                                       bool ownerOnly, RetiredFile* replaced)
 {
     if (std::optional<QString> error = ensureFolderFor(filePath))
         return error;
@@ -164,7 +171,7 @@ std::optional<QString> writeAtomically(const QString& filePath, const QList<QByt
     const QString temporary = target + QStringLiteral(".saving");
     if (std::optional<QString> error = writeComplete(temporary, pieces, ownerOnly))
         return error;
-    return putInPlace(temporary, target);
+    return putInPlace(temporary, target, replaced);
 }
 
 std::optional<QString> moveAside(const QString& filePath)

@@ -51,5 +51,5 @@ std::optional<QString> DocumentFile::save(const QList<QByteArray>& propertyList)
 {
     if (m_saveRefused)
         return QStringLiteral("%1 is unreadable and still in place.").arg(m_filePath);
-    return DataFile::writeAtomically(m_filePath, propertyList, false);
+    return DataFile::writeAtomically(m_filePath, propertyList, false, &m_replaced);
 }

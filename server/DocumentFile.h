@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RetiredFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -29,8 +31,12 @@ public:
     // Writes the document's property list, as DocumentCoder made it in pieces. The error
     // sentence when the file could not be written (the old file is then whole).
     std::optional<QString> save(const QList<QByteArray>& propertyList);
+    // A save holds the file it replaced, so that freeing it does not delay the save; this
+    // lets it go.
+    void releaseReplaced() { m_replaced.release(); }
 
 private:
     QString m_filePath;
+    RetiredFile m_replaced;
     bool m_saveRefused = false;
 };

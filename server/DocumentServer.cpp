@@ -96,6 +96,9 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
                                                [this] { return m_setup.accounts->trySave(); });
     // The store's changes are saved with the commands of the same turn, once.
     m_setup.accounts->setChangeHandler([this] { m_outbox->accountsChanged(); });
+    // Freeing the replaced file waits until the change it made room for has gone out.
+    connect(m_outbox.get(), &CommandOutbox::sent, this,
+            [this] { m_documentFile.releaseReplaced(); });
     if (m_setup.accounts->refusesFirstSetup())
         ServerLog::printLog(
             QStringLiteral("The account file %1 could not be read, so the server accepts no "
