@@ -169,6 +169,9 @@ std::optional<PropertyListFragment> PropertyListWriter::fragment(const QVariant&
     if (!writer.value(value, nesting + 1))
         return std::nullopt;
     writer.out.resize(writer.used);
+    // Fragments are kept by the thousand (a coding per record): none may hold the writer's
+    // spare room.
+    writer.out.squeeze();
     return PropertyListFragment{std::move(writer.out), nesting};
 }
 

@@ -43,9 +43,11 @@ std::unique_ptr<ZeltoCategory> ZeltoCategory::copy() const
 void ZeltoCategory::_addTask(const ZeltoTask& task)
 {
     m_tasks.append(task.ID());
+    m_stamp.renew();
 }
 
 void ZeltoCategory::_removeTask(const ZeltoTask& task)
 {
-    m_tasks.removeAll(task.ID());
+    if (m_tasks.removeAll(task.ID()) > 0)
+        m_stamp.renew();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChangeStamp.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -27,9 +29,19 @@ public:
     const QList<quint64>& tasks() const { return m_tasks; }
 
     const QString& title() const { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
+    void setTitle(const QString& title)
+    {
+        m_title = title;
+        m_stamp.renew();
+    }
     quint64 ID() const { return m_ID; }
-    void setID(quint64 identifier) { m_ID = identifier; }
+    void setID(quint64 identifier)
+    {
+        m_ID = identifier;
+        m_stamp.renew();
+    }
+    // Changes with every change of what the category stores.
+    quint64 changeStamp() const { return m_stamp.value(); }
 
     // Holds only the edit flag; neither stored nor sent.
     QVariantMap& attributes() { return m_attributes; }
@@ -43,4 +55,5 @@ private:
     QString m_title = QStringLiteral("");
     QVariantMap m_attributes;
     quint64 m_ID = 0;
+    ChangeStamp m_stamp;
 };

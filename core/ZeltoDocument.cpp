@@ -185,16 +185,16 @@ QVariantMap ZeltoDocument::toDictionnary(const TaskForm& taskForm) const
     return dictionary;
 }
 
-QVariantMap ZeltoDocument::toDictionnaryWith(const QVariant& tasks, const QVariant& comments) const
+QVariantMap ZeltoDocument::toDictionnaryWith(const RecordArrays& arrays) const
 {
     QVariantMap dictionary;
-    dictionary.insert(kCategories, formsOf(m_categoryArray));
+    dictionary.insert(kCategories, arrays.categories);
     dictionary.insert(kUncategorizedTasksID,
                       QVariant(m_uncategorizedTasks ? m_uncategorizedTasks->ID() : quint64(0)));
-    dictionary.insert(kTasks, tasks);
-    dictionary.insert(kUsers, formsOf(m_userArray));
-    dictionary.insert(kTags, formsOf(m_tagArray));
-    dictionary.insert(kComments, comments);
+    dictionary.insert(kTasks, arrays.tasks);
+    dictionary.insert(kUsers, arrays.users);
+    dictionary.insert(kTags, arrays.tags);
+    dictionary.insert(kComments, arrays.comments);
     return dictionary;
 }
 

@@ -41,9 +41,16 @@ public:
     // The same with each task's form made by `taskForm` (a coding kept from before, say).
     using TaskForm = std::function<QVariant(const ZeltoTask& task)>;
     QVariantMap toDictionnary(const TaskForm& taskForm) const;
-    // The same with the whole tasks and comments arrays given as values (each record coded
-    // already).
-    QVariantMap toDictionnaryWith(const QVariant& tasks, const QVariant& comments) const;
+    // The same with every array of records given as a value (each record coded already).
+    struct RecordArrays
+    {
+        QVariant categories;
+        QVariant tasks;
+        QVariant users;
+        QVariant tags;
+        QVariant comments;
+    };
+    QVariantMap toDictionnaryWith(const RecordArrays& arrays) const;
 
     // High 32 bits: a process-wide counter starting at 0; low 32 bits: the clock's seconds.
     static quint64 generateNewObjectID();

@@ -29,9 +29,11 @@ QVariantMap ZeltoTag::toDictionnary() const
 void ZeltoTag::_addTask(const ZeltoTask& task)
 {
     m_tasks.append(task.ID());
+    m_stamp.renew();
 }
 
 void ZeltoTag::_removeTask(const ZeltoTask& task)
 {
-    m_tasks.removeAll(task.ID());
+    if (m_tasks.removeAll(task.ID()) > 0)
+        m_stamp.renew();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChangeStamp.h"
+
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -25,7 +27,13 @@ public:
     const QList<quint64>& tasks() const { return m_tasks; }
 
     const QString& name() const { return m_name; }
-    void setName(const QString& name) { m_name = name; }
+    void setName(const QString& name)
+    {
+        m_name = name;
+        m_stamp.renew();
+    }
+    // Changes with every change of what the tag stores.
+    quint64 changeStamp() const { return m_stamp.value(); }
 
     ZeltoTag(const ZeltoTag&) = delete;
     ZeltoTag& operator=(const ZeltoTag&) = delete;
@@ -33,4 +41,5 @@ public:
 private:
     QList<quint64> m_tasks;
     QString m_name = QStringLiteral("");
+    ChangeStamp m_stamp;
 };

@@ -41,9 +41,11 @@ QVariantMap ZeltoUser::toDictionnary() const
 void ZeltoUser::_addTask(const ZeltoTask& task)
 {
     m_tasks.append(task.ID());
+    m_stamp.renew();
 }
 
 void ZeltoUser::_removeTask(const ZeltoTask& task)
 {
-    m_tasks.removeAll(task.ID());
+    if (m_tasks.removeAll(task.ID()) > 0)
+        m_stamp.renew();
 }

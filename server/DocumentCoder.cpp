@@ -6,25 +6,25 @@
 
 namespace {
 
-// The codings of the records, in their order: kept ones copied, the others coded and kept.
-// What is kept afterwards is exactly the records given.
-template <typename Record>
+// The codings of the records, in their order: kept ones copied, the others coded and kept
+// under the record's key. What is kept afterwards is exactly the records given.
+template <typename Record, typename Key>
 std::optional<PropertyListFragmentArray>
 codingsOf(const std::vector<std::unique_ptr<Record>>& records,
-          QHash<quint64, PropertyListFragment>& kept, int nesting)
+          QHash<quint64, PropertyListFragment>& kept, int nesting, Key keyOf)
 {
     // Each record sits in an array of the document's dictionary: two containers deeper.
     const int recordNesting = nesting + 2;
     PropertyListFragmentArray codings{{}, nesting + 1};
     codings.elements.reserve(qsizetype(records.size()));
     for (const std::unique_ptr<Record>& record : records) {
-        auto found = kept.constFind(record->ID());
+        auto found = kept.constFind(keyOf(*record));
         if (found == kept.constEnd()) {
             std::optional<PropertyListFragment> coded =
                 PropertyListCoder::serializeFragment(record->toDictionnary(), recordNesting);
             if (!coded)
                 return std::nullopt;
-            found = kept.insert(record->ID(), std::move(*coded));
+            found = kept.insert(keyOf(*record), std::move(*coded));
         }
         codings.elements.append(found->xml);
     }
@@ -33,10 +33,24 @@ codingsOf(const std::vector<std::unique_ptr<Record>>& records,
         QHash<quint64, PropertyListFragment> present;
         present.reserve(qsizetype(records.size()));
         for (const std::unique_ptr<Record>& record : records)
-            present.insert(record->ID(), kept.value(record->ID()));
+            present.insert(keyOf(*record), kept.value(keyOf(*record)));
         kept = std::move(present);
     }
     return codings;
+}
+
+// Tasks and comments are kept under their identifiers until reported changed; the few
+// categories, members and tags under their change stamps, which every change renews.
+const auto byID = [](const auto& record) {
+    return record.ID();
+};
+const auto byStamp = [](const auto& record) {
+    return record.changeStamp();
+};
+
+QVariant arrayValue(std::optional<PropertyListFragmentArray>&& codings)
+{
+    return QVariant::fromValue(std::move(*codings));
 }
 
 } // namespace
@@ -44,15 +58,24 @@ codingsOf(const std::vector<std::unique_ptr<Record>>& records,
 std::optional<QVariantMap> DocumentCoder::dictionaryOf(const ZeltoDocument& document, int nesting)
 {
     Q_ASSERT(nesting == 0 || nesting == 1);
+    Kept& kept = m_kept[nesting];
+    std::optional<PropertyListFragmentArray> categories =
+        codingsOf(document.categories(), kept.categories, nesting, byStamp);
     std::optional<PropertyListFragmentArray> tasks =
-        codingsOf(document.tasks(), m_tasks[nesting], nesting);
+        codingsOf(document.tasks(), kept.tasks, nesting, byID);
+    std::optional<PropertyListFragmentArray> users =
+        codingsOf(document.users(), kept.users, nesting, byStamp);
+    std::optional<PropertyListFragmentArray> tags =
+        codingsOf(document.tags(), kept.tags, nesting, byStamp);
     // A comment never changes once made: its coding is kept for good.
     std::optional<PropertyListFragmentArray> comments =
-        codingsOf(document.commentsArray(), m_comments[nesting], nesting);
-    if (!tasks || !comments)
+        codingsOf(document.commentsArray(), kept.comments, nesting, byID);
+    if (!categories || !tasks || !users || !tags || !comments)
         return std::nullopt;
-    return document.toDictionnaryWith(QVariant::fromValue(std::move(*tasks)),
-                                      QVariant::fromValue(std::move(*comments)));
+    return document.toDictionnaryWith({arrayValue(std::move(categories)),
+                                       arrayValue(std::move(tasks)), arrayValue(std::move(users)),
+                                       arrayValue(std::move(tags)),
+                                       arrayValue(std::move(comments))});
 }
 
 bool DocumentCoder::checked(bool same)
@@ -99,14 +122,12 @@ std::optional<QList<QByteArray>> DocumentCoder::codeFile(const ZeltoDocument& do
 
 void DocumentCoder::taskChanged(quint64 identifier)
 {
-    for (QHash<quint64, PropertyListFragment>& tasks : m_tasks)
-        tasks.remove(identifier);
+    for (Kept& kept : m_kept)
+        kept.tasks.remove(identifier);
 }
 
 void DocumentCoder::allChanged()
 {
-    for (QHash<quint64, PropertyListFragment>& tasks : m_tasks)
-        tasks.clear();
-    for (QHash<quint64, PropertyListFragment>& comments : m_comments)
-        comments.clear();
+    for (Kept& kept : m_kept)
+        kept = {};
 }

@@ -10,11 +10,11 @@
 
 class ZeltoDocument;
 
-// Codes the shared document as a property list, keeping each task's coding until the task
-// changes: tasks are almost all of a document's bytes, and a command changes one or a few,
-// so a save or a login answer codes those and copies the rest. Whoever changes a task says so
-// (taskChanged, allChanged); with `verify` every coding is checked against a fresh one, which
-// the tests turn on to catch a change nobody reported. Main thread.
+// Codes the shared document as a property list, keeping each record's coding until the record
+// changes: a command changes one or a few records, so a save or a login answer codes those and
+// copies the rest. Whoever changes a task says so (taskChanged, allChanged); categories,
+// members and tags carry change stamps instead. With `verify` every coding is checked against
+// a fresh one, which the tests turn on to catch a change nobody reported. Main thread.
 class DocumentCoder
 {
 public:
@@ -42,8 +42,16 @@ private:
 
     bool m_verify;
     int m_staleCodings = 0;
-    QHash<quint64, PropertyListFragment> m_tasks[2];
-    QHash<quint64, PropertyListFragment> m_comments[2];
+    // The codings for one nesting: tasks and comments by identifier, the others by stamp.
+    struct Kept
+    {
+        QHash<quint64, PropertyListFragment> categories;
+        QHash<quint64, PropertyListFragment> tasks;
+        QHash<quint64, PropertyListFragment> users;
+        QHash<quint64, PropertyListFragment> tags;
+        QHash<quint64, PropertyListFragment> comments;
+    };
+    Kept m_kept[2];
     // Where the file's bytes between the tasks are written, kept from save to save.
     QByteArray m_fileBuffer;
 };
