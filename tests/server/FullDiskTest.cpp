@@ -10,13 +10,16 @@
 #include "ServerDataFile.h"
 #include "ServerFixture.h"
 #include "SmallFileSystem.h"
+#include "SystemLog.h"
 #include "User.h"
 #include "ZeltoDocument.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -73,11 +76,16 @@ protected:
         if (!m_fileSystem->isMounted())
             GTEST_SKIP() << "mounting a tmpfs needs root";
         ServerFixture::SetUp();
+        SystemLog::setReceiver([this](const QString& line) {
+            const std::lock_guard<std::mutex> locked(m_systemLogLock);
+            m_systemLog.append(line);
+        });
     }
     void TearDown() override
     {
         mend();
         ServerFixture::TearDown();
+        SystemLog::setReceiver({});
     }
     QString dataParent() const override { return m_fileSystem->path(); }
 
@@ -124,11 +132,21 @@ protected:
         });
     }
 
+    // How many lines the server gave the system log with the text.
+    qsizetype systemLogLinesWith(const QString& text)
+    {
+        const std::lock_guard<std::mutex> locked(m_systemLogLock);
+        return std::count_if(m_systemLog.cbegin(), m_systemLog.cend(),
+                             [&](const QString& line) { return line.contains(text); });
+    }
+
     // Outlives the servers, which stop in TearDown.
     RecordingMail mail;
     std::unique_ptr<SmallFileSystem> m_fileSystem;
     std::unique_ptr<FileSizeLimit> m_sizeLimit;
     std::optional<Fault> m_fault;
+    std::mutex m_systemLogLock;
+    QStringList m_systemLog;
 };
 
 // Each data file's writer, as the server runs it.
@@ -256,6 +274,8 @@ TEST_P(DiskFaults, ChangesAreHeldUntilOnDiskAndSurviveARestart)
     EXPECT_FALSE(answer->done) << "a login answer would show what is not on disk";
     EXPECT_TRUE(mail.titles.isEmpty()) << "mail announces only what is on disk";
     EXPECT_EQ(log().count(QStringLiteral("Saving failed")), 1) << "the outage is logged once";
+    EXPECT_EQ(systemLogLinesWith(QStringLiteral("Saving failed")), 1);
+    EXPECT_EQ(systemLogLinesWith(QStringLiteral("Saving works again")), 0);
 
     mend();
     // Then everything goes out, in the order it happened: the same on every connection.
@@ -276,6 +296,8 @@ TEST_P(DiskFaults, ChangesAreHeldUntilOnDiskAndSurviveARestart)
                   .toStdString());
     EXPECT_EQ(log().count(QStringLiteral("Saving works again")), 1);
     EXPECT_EQ(log().count(QStringLiteral("Saving failed")), 1);
+    EXPECT_EQ(systemLogLinesWith(QStringLiteral("Saving works again")), 1);
+    EXPECT_EQ(systemLogLinesWith(QStringLiteral("Saving failed")), 1);
     EXPECT_EQ(mail.titles, QStringList{title});
 
     restartServer();
