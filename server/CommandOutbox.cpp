@@ -114,12 +114,13 @@ bool CommandOutbox::flushNow()
         beginOutage(*error);
         m_retry.start(m_retryDelayMs);
         m_retryDelayMs = std::min(2 * m_retryDelayMs, kMaxRetryDelayMs);
+        emit flushEnded();
         return false;
     }
     if (m_holding)
         endOutage();
     send();
-    emit sent();
+    emit flushEnded();
     return true;
 }
 

@@ -70,9 +70,9 @@ public:
     quint64 accountSaveCount() const { return m_accountSaveCount; }
 
 signals:
-    // A flush saved and sent everything it held: the time for work the clients need not
-    // wait for.
-    void sent();
+    // A flush is over: it saved and sent everything it held, or a save failed and everything
+    // stays held. The time for work the clients need not wait for.
+    void flushEnded();
 
 private:
     struct Entry

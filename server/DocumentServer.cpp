@@ -96,8 +96,9 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
                                                [this] { return m_setup.accounts->trySave(); });
     // The store's changes are saved with the commands of the same turn, once.
     m_setup.accounts->setChangeHandler([this] { m_outbox->accountsChanged(); });
-    // Freeing the replaced file waits until the change it made room for has gone out.
-    connect(m_outbox.get(), &CommandOutbox::sent, this,
+    // Freeing the replaced file waits until the change it made room for has gone out, or
+    // until a failed save holds everything back (a full disk wants the room now).
+    connect(m_outbox.get(), &CommandOutbox::flushEnded, this,
             [this] { m_documentFile.releaseReplaced(); });
     if (m_setup.accounts->refusesFirstSetup())
         ServerLog::printLog(
@@ -215,7 +216,10 @@ std::optional<QString> DocumentServer::writeDocument()
 
 bool DocumentServer::save()
 {
-    if (const std::optional<QString> error = writeDocument()) {
+    const std::optional<QString> error = writeDocument();
+    // No one waits on this save.
+    m_documentFile.releaseReplaced();
+    if (error) {
         ServerLog::printLog(QStringLiteral("The document was not saved. %1\n").arg(*error));
         return false;
     }
