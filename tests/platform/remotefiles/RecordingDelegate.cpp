@@ -1,5 +1,7 @@
 #include "RecordingDelegate.h"
 
+#include <chrono>
+
 void RecordingDelegate::fileManagerDidReceiveAuthenticationChallenge(
     RemoteFileManager*, std::shared_ptr<AuthenticationChallenge> challenge)
 {
@@ -7,6 +9,7 @@ void RecordingDelegate::fileManagerDidReceiveAuthenticationChallenge(
         std::lock_guard lock(m_mutex);
         m_challenges << challenge;
     }
+    m_challenged.notify_all();
     if (m_answerer)
         m_answerer(challenge);
 }
@@ -22,6 +25,13 @@ QList<std::shared_ptr<AuthenticationChallenge>> RecordingDelegate::challenges() 
 {
     std::lock_guard lock(m_mutex);
     return m_challenges;
+}
+
+bool RecordingDelegate::waitForChallenges(qsizetype count, int timeoutMs) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_challenged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return m_challenges.size() >= count; });
 }
 
 QList<std::shared_ptr<AuthenticationChallenge>>

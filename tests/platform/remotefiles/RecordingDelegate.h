@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <utility>
@@ -25,6 +26,10 @@ public:
                                              TranscriptType type) override;
 
     QList<std::shared_ptr<AuthenticationChallenge>> challenges() const;
+    // Waits until this many challenges came; false when the time ran out first. A loaded
+    // machine may take a while to start a worker, so tests wait for the question rather
+    // than sleeping a fixed time.
+    bool waitForChallenges(qsizetype count, int timeoutMs = 60000) const;
     QList<std::shared_ptr<AuthenticationChallenge>>
     challenges(AuthenticationChallenge::Type type) const;
     QList<std::pair<QString, TranscriptType>> transcript() const;
@@ -39,6 +44,7 @@ public:
 private:
     Answerer m_answerer;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_challenged;
     QList<std::shared_ptr<AuthenticationChallenge>> m_challenges;
     QList<std::pair<QString, TranscriptType>> m_transcript;
 };

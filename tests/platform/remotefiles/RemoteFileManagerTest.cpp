@@ -105,7 +105,8 @@ TEST_F(ManagerTest, CancellingAnswersThePendingChallenge)
     manager.setDelegate(&delegate);
     TransferProbe probe;
     auto transfer = manager.removeItem(kUnreachable, probe.completion());
-    ASSERT_FALSE(probe.wait(300)) << "waits for the answer";
+    ASSERT_TRUE(delegate.waitForChallenges(1));
+    ASSERT_FALSE(probe.wait(100)) << "waits for the answer";
     ASSERT_EQ(delegate.challenges().size(), 1);
     const auto challenge = delegate.challenges().first();
     EXPECT_EQ(challenge->previousFailureCount(), 0);
@@ -146,7 +147,8 @@ TEST_F(ManagerTest, DestroyingWithAPendingChallengeCompletesEveryTransferFirst)
         manager.uploadFile(localFile(), kUnreachable, false, pending.progress(),
                            pending.completion());
         manager.testConnection(kUnreachable, queued.completion());
-        ASSERT_FALSE(pending.wait(300));
+        ASSERT_TRUE(delegate.waitForChallenges(1));
+        ASSERT_FALSE(pending.wait(100));
         ASSERT_EQ(delegate.challenges().size(), 1);
     }
     EXPECT_EQ(pending.completions(), 1) << "before the destructor returned";
@@ -171,7 +173,8 @@ TEST_F(ManagerTest, DownloadsOfAllManagersTakeTurnsAndAQueuedOneEndsWithItsManag
         second.setDelegate(&waiting);
         second.downloadFile(kUnreachable, dir.filePath(QStringLiteral("b.bin")), 0, {},
                             queued.completion());
-        ASSERT_FALSE(held.wait(300));
+        ASSERT_TRUE(holding.waitForChallenges(1));
+        ASSERT_FALSE(held.wait(100));
         ASSERT_EQ(holding.challenges().size(), 1);
         EXPECT_TRUE(waiting.challenges().isEmpty()) << "the second waits for the first";
     }
