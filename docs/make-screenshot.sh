@@ -22,16 +22,16 @@ for picture in server:tests/server/app/zelto_server_screenshot \
         "$build/${picture#*:}" "$root/docs/${picture%%:*}-window.png"
     echo "wrote docs/${picture%%:*}-window.png"
 done
-# The member card, drawn by the client's tool beside the sidebar (no connect sheet picture).
+# The member card beside the sidebar and the quick search's panel, drawn by the client's tool
+# (no connect sheet picture).
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tests/client/app/zelto_client_screenshot" "$root/docs/client-window.png" "" \
-    "$root/docs/member-card.png"
-echo "wrote docs/member-card.png"
+    "$root/docs/member-card.png" "$root/docs/quick-search.png"
+echo "wrote docs/member-card.png and docs/quick-search.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$build/tests/client/views/zelto_task_views_screenshot" \
     "$root/docs/task-editor.png" "$root/docs/task-palette.png" "$root/docs/task-documents.png"
 echo "wrote docs/task-editor.png, docs/task-palette.png and docs/task-documents.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$build/tests/client/app/zelto_korvel_screenshot" \
-    "$root/docs/korvel-import.png" "$root/docs/quick-search.png"
-echo "wrote docs/korvel-import.png and docs/quick-search.png"
+    "$build/tests/client/app/zelto_korvel_screenshot" "$root/docs/korvel-import.png"
+echo "wrote docs/korvel-import.png"

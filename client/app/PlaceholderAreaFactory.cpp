@@ -9,6 +9,7 @@
 #include "SidebarArea.h"
 #include "TaskCommands.h"
 #include "TaskListArea.h"
+#include "TitleRowList.h"
 #include "ZeltoCategory.h"
 #include "ZeltoDocument.h"
 #include "ZeltoUser.h"
@@ -116,6 +117,10 @@ public:
     void selectRows(const QList<int>&) override {}
     void scrollToRow(int) override {}
     QList<TaskListSection> displayedSections() const override { return {}; }
+    std::unique_ptr<TaskRowList> createRowList(QWidget* parent) override
+    {
+        return std::make_unique<TitleRowList>(parent);
+    }
 
 private:
     QList<ZeltoTask*> m_tasks;

@@ -3,6 +3,9 @@
 #include "ClientSession.h"
 #include "MainWindowHost.h"
 #include "QuickSearchPanel.h"
+#include "TaskCommands.h"
+#include "TaskListArea.h"
+#include "TaskRowList.h"
 #include "ZeltoDocument.h"
 
 #include "ui_QuickSearchPanel.h"
@@ -13,7 +16,9 @@
 QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& searchField,
                                              QObject* parent)
     : QObject(parent), m_host(host), m_searchField(searchField),
-      m_panel(std::make_unique<QuickSearchPanel>(host.mainWindow()))
+      m_panel(std::make_unique<QuickSearchPanel>(host.mainWindow(), [&host](QWidget* parent) {
+          return host.taskList().createRowList(parent);
+      }))
 {
     for (QLineEdit* field : {&m_searchField, m_panel->ui().panelSearchField})
         connect(field, &QLineEdit::textChanged, this, &QuickSearchController::setSearchString);
@@ -21,6 +26,10 @@ QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& se
         m_index.clear();
         setSearchString(QString());
     });
+    connect(&m_panel->searchResultList(), &TaskRowList::taskClicked, this,
+            &QuickSearchController::showResult);
+    // A click on a row of the main list closes the panel.
+    connect(&host.taskList(), &TaskListArea::rowClicked, m_panel.get(), &QWidget::hide);
     m_host.addReceivedCommandObserver(this);
 }
 
@@ -48,7 +57,7 @@ void QuickSearchController::receivedCommandApplied(const ReceivedCommandEffect&)
     // The index holds task pointers: any change may have removed one.
     m_index.clear();
     m_searchResult.clear();
-    m_panel->ui().searchResultList->clear();
+    m_panel->searchResultList().setTasks({});
     if (!m_panel->isHidden())
         searchfieldTextDidChange();
 }
@@ -63,10 +72,7 @@ void QuickSearchController::searchfieldTextDidChange()
     if (!m_index.isBuilt())
         m_index.build(*document);
     m_searchResult = m_index.search(m_searchString);
-    QListWidget& list = *m_panel->ui().searchResultList;
-    list.clear();
-    for (const ZeltoTask* task : m_searchResult)
-        list.addItem(task->title());
+    m_panel->searchResultList().setTasks(m_searchResult);
     if (m_searchResult.isEmpty()) {
         m_panel->hide();
         return;
@@ -74,13 +80,25 @@ void QuickSearchController::searchfieldTextDidChange()
     showPanel();
 }
 
+void QuickSearchController::showResult(ZeltoTask* task)
+{
+    m_host.commands().showInfoForTask(task);
+    // The task's row in the main list too, when the list shows it.
+    TaskListArea& list = m_host.taskList();
+    const int row = list.indexForTask(task);
+    if (row < 0)
+        return;
+    m_host.setTaskSelectionIndexSet({row});
+    list.scrollToRow(row);
+}
+
 void QuickSearchController::showPanel()
 {
     QLineEdit& panelField = *m_panel->ui().panelSearchField;
+    m_panel->fitToResults(m_searchField.width());
     // The panel's own field goes exactly over the main one.
     const QPoint fieldOrigin = m_searchField.mapToGlobal(QPoint(0, 0));
     m_panel->move(fieldOrigin - panelField.geometry().topLeft());
-    m_panel->fitToResults(m_searchField.width());
     m_panel->show();
     m_panel->raise();
     m_panel->activateWindow();

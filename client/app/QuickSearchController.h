@@ -34,6 +34,8 @@ public:
 
 private:
     void showPanel();
+    // A row of the panel was clicked: the task's palette, and its row in the main list.
+    void showResult(ZeltoTask* task);
 
     MainWindowHost& m_host;
     QLineEdit& m_searchField;

@@ -5,12 +5,16 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
+class TaskRowList;
 class ZeltoTask;
 
 // The task list pane: the grouped and sorted task rows with their sort control. Rows count
 // from 0 over everything the list shows, section rows included. When the user changes the
 // selection, the area tells MainWindowHost::setTaskSelectionIndexSet; a selection set by the
-// host through selectRows() is not reported back. Made by ClientAreaFactory; the window owns it.
+// host through selectRows() is not reported back. A mouse down on a task row is also reported
+// as rowClicked. Made by ClientAreaFactory; the window owns it.
 class TaskListArea : public QWidget
 {
     Q_OBJECT
@@ -34,4 +38,11 @@ public:
     virtual void scrollToRow(int row) = 0;
     // The sections that hold at least one displayed task, in the order shown.
     virtual QList<TaskListSection> displayedSections() const = 0;
+
+    // A list of rows drawn like this list's, for tasks given in their order.
+    virtual std::unique_ptr<TaskRowList> createRowList(QWidget* parent) = 0;
+
+signals:
+    // A mouse down on the row of the task, after the list passed it on.
+    void rowClicked(ZeltoTask* task);
 };

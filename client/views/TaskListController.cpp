@@ -105,6 +105,18 @@ bool TaskListController::sortsBefore(const ZeltoTask& a, const ZeltoTask& b, int
 
 void TaskListController::updateTasksList()
 {
+    if (m_inGivenOrder) {
+        QList<Row> displayed;
+        for (ZeltoTask* task : std::as_const(m_tasks)) {
+            if (task && (m_showDoneTasks || !task->done()))
+                displayed.append(Row{nullptr, task});
+        }
+        m_displayedTasks = std::move(displayed);
+        emit displayedTasksChanged();
+        m_displayedCategory.clear();
+        emit displayedCategoryChanged();
+        return;
+    }
     // "Tasks" has no header row, so it goes before "Done": after it, the open tasks would
     // look filed under "Done". With sections on it is empty, and the order is the table's.
     static const int order[] = {Later,   NextWeek,  ThisWeek, Today, Yesterday,

@@ -57,6 +57,9 @@ public:
     // Take effect at the next filing or rebuild.
     void setShowDoneTasks(bool show) { m_showDoneTasks = show; }
     void setUseSeparator(bool use) { m_useSeparator = use; }
+    // Lists the tasks as given, in their order, without filing, sorting or header rows (the
+    // quick search's results); takes effect at the next filing or rebuild.
+    void setListsInGivenOrder(bool given) { m_inGivenOrder = given; }
     // Re-sorts every section and rebuilds; the tasks are not filed again.
     void setTaskSortingMode(int mode);
 
@@ -89,6 +92,7 @@ private:
     std::array<std::unique_ptr<TaskSeparator>, SectionCount> m_sections;
     bool m_showDoneTasks = true;
     bool m_useSeparator = true;
+    bool m_inGivenOrder = false;
     qint32 m_taskSortingMode = ByDueDate;
     QList<Row> m_displayedTasks;
     QList<ZeltoTask*> m_tasks;

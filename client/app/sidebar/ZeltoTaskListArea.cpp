@@ -8,6 +8,7 @@
 #include "TaskListModel.h"
 #include "TaskListView.h"
 #include "ZeltoDocument.h"
+#include "ZeltoTaskRowList.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -136,6 +137,11 @@ QList<TaskListSection> ZeltoTaskListArea::displayedSections() const
     return sections;
 }
 
+std::unique_ptr<TaskRowList> ZeltoTaskListArea::createRowList(QWidget* parent)
+{
+    return std::make_unique<ZeltoTaskRowList>(m_host, parent);
+}
+
 void ZeltoTaskListArea::reportSelection()
 {
     QList<int> rows;
@@ -147,6 +153,7 @@ void ZeltoTaskListArea::reportSelection()
 
 void ZeltoTaskListArea::showInfoForItem(ZeltoTask& task)
 {
+    emit rowClicked(&task);
     m_host.commands().showInfoForTask(&task);
 }
 

@@ -37,6 +37,7 @@ public:
     void selectRows(const QList<int>& rows) override;
     void scrollToRow(int row) override;
     QList<TaskListSection> displayedSections() const override;
+    std::unique_ptr<TaskRowList> createRowList(QWidget* parent) override;
 
 private:
     // TaskListDelegate

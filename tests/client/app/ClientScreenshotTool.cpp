@@ -17,6 +17,8 @@
 #include "PlaceholderAreaFactory.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
+#include "QuickSearchController.h"
+#include "QuickSearchPanel.h"
 #include "ServerSettings.h"
 #include "SidebarModel.h"
 #include "SidebarPane.h"
@@ -255,7 +257,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoClient"));
     QCoreApplication::setApplicationVersion(QStringLiteral("5.1"));
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png [SHEET.png [CARD.png]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT.png [SHEET.png [CARD.png [SEARCH.png]]]\n", argv[0]);
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -263,6 +265,8 @@ int main(int argc, char* argv[])
     const QString sheetOutput = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     // And the member card beside the sidebar.
     const QString cardOutput = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    // And the quick search's panel over the window's search field.
+    const QString searchOutput = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString();
     QTemporaryDir dir;
     ServerSettings serverSettings(dir.filePath(QStringLiteral("server.ini")));
     UserManager accounts(dir.filePath(QStringLiteral("users.xml")),
@@ -311,6 +315,24 @@ int main(int argc, char* argv[])
     delegate.connection().connectToServer();
 
     int status = 1;
+    // The last picture: a search typed into the window's field, drawn with the window around.
+    const auto drawSearch = [&] {
+        if (searchOutput.isEmpty()) {
+            application.exit(status);
+            return;
+        }
+        delegate.window().searchField().setText(QStringLiteral("re"));
+        QTimer::singleShot(600, &application, [&] {
+            const QRect panel = delegate.quickSearch().searchResultPanel().frameGeometry();
+            const QRect field(delegate.window().searchField().mapToGlobal(QPoint(0, 0)),
+                              delegate.window().searchField().size());
+            const QRect area = panel.united(field).adjusted(-160, -40, 40, 40);
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            if (!screen.copy(area).save(searchOutput))
+                status = 1;
+            application.exit(status);
+        });
+    };
     QDeadlineTimer deadline(10000);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &application, [&] {
@@ -327,7 +349,7 @@ int main(int argc, char* argv[])
             QTimer::singleShot(500, &application, [&] {
                 status = delegate.window().grab().save(output) ? 0 : 1;
                 if (cardOutput.isEmpty()) {
-                    application.exit(status);
+                    drawSearch();
                     return;
                 }
                 // The member card beside Bob's row, as after a rest of the pointer there.
@@ -352,7 +374,8 @@ int main(int argc, char* argv[])
                     const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
                     if (!screen.copy(area).save(cardOutput))
                         status = 1;
-                    application.exit(status);
+                    UserInfoViewController::sharedInstance().hide();
+                    drawSearch();
                 });
             });
         } else if (deadline.hasExpired()) {

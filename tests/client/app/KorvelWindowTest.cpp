@@ -13,6 +13,7 @@
 #include "QuickSearchPanel.h"
 #include "SidebarArea.h"
 #include "StatusMenuController.h"
+#include "TaskRowList.h"
 #include "ui_ClientMainWindow.h"
 #include "ui_QuickSearchPanel.h"
 #include "WhiteSpinningProgressIndicator.h"
@@ -20,7 +21,6 @@
 
 #include <QAction>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 #include <QSystemTrayIcon>
@@ -155,7 +155,7 @@ TEST_F(KorvelWindowTest, TypingListsTheTasksFoundAndClearingHidesThePanel)
     EXPECT_EQ(search.searchResult().size(), 3);
     QuickSearchPanel& panel = search.searchResultPanel();
     EXPECT_TRUE(panel.isVisible());
-    EXPECT_EQ(panel.ui().searchResultList->count(), 3);
+    EXPECT_EQ(panel.searchResultList().rowCount(), 3);
     EXPECT_EQ(panel.ui().panelSearchField->text(), QStringLiteral("TAS"));
 
     // Typing goes on in the panel's own field.

@@ -17,6 +17,7 @@
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
 #include "TaskViewsAreaFactory.h"
+#include "TitleRowList.h"
 #include "ui_ClientMainWindow.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
@@ -92,6 +93,10 @@ public:
     void selectRows(const QList<int>&) override {}
     void scrollToRow(int) override {}
     QList<TaskListSection> displayedSections() const override { return {}; }
+    std::unique_ptr<TaskRowList> createRowList(QWidget* parent) override
+    {
+        return std::make_unique<TitleRowList>(parent);
+    }
 
 private:
     MainWindowHost& m_host;

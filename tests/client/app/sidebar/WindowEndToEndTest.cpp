@@ -5,19 +5,26 @@
 #include "PrintCommand.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
+#include "QuickSearchController.h"
+#include "QuickSearchPanel.h"
 #include "ServerFixture.h"
 #include "SidebarModel.h"
 #include "SidebarPane.h"
 #include "StatusMenuController.h"
+#include "TaskCommandsArea.h"
+#include "TaskInspectorHost.h"
 #include "TaskListModel.h"
 #include "TaskListView.h"
 #include "TaskPasteboard.h"
+#include "TaskRowDelegate.h"
 #include "ui_ClientMainWindow.h"
 #include "WindowClient.h"
 #include "ZeltoSidebarArea.h"
 #include "ZeltoTaskListArea.h"
+#include "ZeltoTaskRowList.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -244,6 +251,41 @@ TEST_F(WindowEndToEndTest, TheStatusMenuOpensTheFocusRowsTheSidebarShows)
         EXPECT_EQ(client->sidebar().focusRow(7), -1);
         EXPECT_EQ(client->sidebar().focusRow(1), client->rowOf(QStringLiteral("Today")));
     }
+}
+
+TEST_F(WindowEndToEndTest, SearchResultsAreTaskRowsAndAClickShowsTheTaskInTheList)
+{
+    ann.delegate().window().show();
+    ann.select(QStringLiteral("Work"));
+    QTest::keyClicks(&ann.delegate().window().searchField(), QStringLiteral("task"));
+    QuickSearchPanel& panel = ann.delegate().quickSearch().searchResultPanel();
+    ASSERT_TRUE(panel.isVisible());
+    // The task list's own rows, in document order and without a section row.
+    TaskListView& results = static_cast<ZeltoTaskRowList&>(panel.searchResultList()).view();
+    EXPECT_NE(qobject_cast<TaskRowDelegate*>(results.itemDelegate()), nullptr);
+    ASSERT_EQ(results.taskModel()->rowCount(), tasks.size());
+    for (int row = 0; row < int(tasks.size()); ++row)
+        EXPECT_EQ(results.taskModel()->rowAt(row).task->ID(), tasks[row]);
+
+    // A click on a result shows its palette and selects its row in the main list.
+    const QRect second = results.visualRect(results.model()->index(1, 0));
+    QTest::mousePress(results.viewport(), Qt::LeftButton, {}, second.center());
+    auto& commands = dynamic_cast<TaskCommandsArea&>(ann.delegate().commands());
+    EXPECT_EQ(commands.inspector().shownInfoTaskID(), tasks[1]);
+    const int listed = ann.taskList().indexForTask(ann.document()->taskForID(tasks[1]));
+    ASSERT_GE(listed, 0);
+    EXPECT_EQ(ann.delegate().taskSelectionIndexSet(), QList<int>{listed});
+    EXPECT_EQ(ann.taskList().view().selectedTasks(),
+              QList<ZeltoTask*>{ann.document()->taskForID(tasks[1])});
+    EXPECT_TRUE(panel.isVisible());
+
+    // A click on a row of the main list closes the panel.
+    TaskListView& list = ann.taskList().view();
+    const QModelIndex first =
+        list.model()->index(ann.taskList().indexForTask(ann.document()->taskForID(tasks[0])), 0);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(commands.inspector().shownInfoTaskID(), tasks[0]);
 }
 
 } // namespace
