@@ -8,6 +8,7 @@
 #include "ui_ClientMainWindow.h"
 #include "User.h"
 
+#include <QAction>
 #include <QMenu>
 #include <QToolButton>
 
@@ -85,6 +86,11 @@ void ToolbarController::setEditTaskState(bool editing)
     ui.editTaskItem->setChecked(editing);
     ui.editTaskMenuItem->setText(localizedString(editing ? QStringLiteral("End Task Editing")
                                                          : QStringLiteral("Edit Task...")));
+    // The category commands wait while a task is edited: the editor's category list would
+    // lose the category it shows.
+    for (QAction* category :
+         {ui.addCategoryMenuItem, ui.editCategoryMenuItem, ui.deleteCategoryMenuItem})
+        category->setEnabled(!editing);
 }
 
 void ToolbarController::setCategoryMenuItemsVisible(bool deleteVisible, bool editVisible)

@@ -231,6 +231,7 @@ TEST_F(WindowTwoClients, AnEditLocksTheTaskForTheOtherUntilItEnds)
     ann->ui().editTaskItem->trigger();
     ASSERT_TRUE(ann->commands().editedTaskID() == id);
     EXPECT_EQ(ann->delegate->inspectorView(), &ann->commands().inspector().editor());
+    EXPECT_FALSE(ann->ui().addCategoryMenuItem->isEnabled()) << "no category command in an edit";
     ASSERT_TRUE(waitUntil([&] { return bob->locked(id); }));
 
     // Bob's window refuses every path on the locked task.
@@ -254,6 +255,7 @@ TEST_F(WindowTwoClients, AnEditLocksTheTaskForTheOtherUntilItEnds)
     ann->ui().editTaskItem->trigger();
     EXPECT_EQ(ann->commands().editedTaskID(), 0u);
     EXPECT_EQ(ann->edits, (QList<bool>{true, false}));
+    EXPECT_TRUE(ann->ui().addCategoryMenuItem->isEnabled());
     EXPECT_TRUE(ann->delegate->session().user()->commentFlags().contains(id)) << "read mark";
 
     ASSERT_TRUE(waitUntil([&] { return !bob->locked(id); }));
