@@ -2,6 +2,7 @@
 
 #include "Localization.h"
 #include "PeerFileName.h"
+#include "StoredDocumentName.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
@@ -52,16 +53,12 @@ std::optional<QString> DocumentAttachmentRules::droppedItem(const QList<QUrl>& u
 
 bool DocumentAttachmentRules::isZippedFolder(const QString& storedName)
 {
-    return storedName.endsWith(QStringLiteral(".zip"));
+    return StoredDocumentName::fromStoredName(storedName).zipped;
 }
 
 QString DocumentAttachmentRules::bundleExtension(const QString& storedName)
 {
-    QString name = PeerFileName::displayName(storedName);
-    if (name.endsWith(QStringLiteral(".zip")))
-        name.chop(4);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
+    return StoredDocumentName::fromStoredName(storedName).type;
 }
 
 bool DocumentAttachmentRules::isPreviewable(const QString& storedName)

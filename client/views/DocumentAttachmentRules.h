@@ -27,6 +27,7 @@ public:
     // The local item of a drop: exactly one local file or folder, else none.
     static std::optional<QString> droppedItem(const QList<QUrl>& urls);
 
+    // Both as StoredDocumentName reads the name, the one rule for what a name says.
     static bool isZippedFolder(const QString& storedName);
     // The extension the unzipped bundle's top entries carry: of the name without ".zip"
     // ("" for a plain folder).

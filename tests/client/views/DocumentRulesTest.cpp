@@ -97,10 +97,18 @@ TEST(DocumentAttachmentRules, WhatAStoredNameSays)
         bool previewable;
     };
     const QList<Case> cases{
-        {"U_Photo.JPG", false, "JPG", true},   {"U_shot.png", false, "png", true},
-        {"U_anim.gif", false, "gif", false},   {"U_photo.jpg.zip", true, "jpg", false},
-        {"U_Plans.zip", true, "", false},      {"U_Doc.pages.zip", true, "pages", false},
-        {"U_my_file.png", false, "png", true}, {"nounderscore.png", false, "png", true},
+        {"U_Photo.JPG", false, "JPG", true},
+        {"U_shot.png", false, "png", true},
+        {"U_anim.gif", false, "gif", false},
+        {"U_photo.jpg.zip", true, "jpg", false},
+        {"U_Plans.zip", true, "", false},
+        {"U_Doc.pages.zip", true, "pages", false},
+        {"U_my_file.png", false, "png", true},
+        {"nounderscore.png", false, "png", true},
+        // Path rules: a leading dot starts a name, not an extension. A file named ".zip" is
+        // no folder (a folder's name is never empty), a zipped ".hidden" folder has no type.
+        {"U_.zip", false, "", false},
+        {"U_.hidden.zip", true, "", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DocumentAttachmentRules::isZippedFolder(c.stored), c.zipped)
