@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 template <typename T> QSet<T> setOf(const QList<T>& values)
@@ -33,7 +35,18 @@ TaskRelationChanges mergeRelations(ZeltoDocument& document, ZeltoTask& stored,
     // Every membership test goes through a hash set, so an update costs time in proportion to
     // its lists, however long they are.
     TaskRelationChanges changes;
-    const QSet<quint64> newCategories = setOf(updated.categories());
+    QSet<quint64> newCategories = setOf(updated.categories());
+    // A task left without a known category belongs to the uncategorized one. When it is there
+    // already it stays where it is in that category's list: taken out and put back, it would
+    // move to the end on the server only, since the clients apply the server's echo, which
+    // lists the uncategorized category, and so change nothing.
+    if (const ZeltoCategory* uncategorized = document.uncategorizedTasks()) {
+        const bool noneKnown =
+            std::none_of(updated.categories().begin(), updated.categories().end(),
+                         [&](quint64 category) { return document.categoryForID(category); });
+        if (noneKnown)
+            newCategories.insert(uncategorized->ID());
+    }
     for (const quint64 category : QList<quint64>(stored.categories())) {
         if (!newCategories.contains(category))
             document.removeTaskFromCategory(&stored, document.categoryForID(category));

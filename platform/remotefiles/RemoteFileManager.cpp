@@ -35,9 +35,12 @@ RemoteFileManager::RemoteFileManager(const RemoteFileOptions& options) : m_optio
 RemoteFileManager::~RemoteFileManager()
 {
     {
+        // Newest first: the workers take transfers in the order they came, so every transfer
+        // still queued is cancelled before an older one's end frees the worker that would
+        // start it (and let it ask its question after all).
         std::lock_guard lock(m_mutex);
-        for (const std::weak_ptr<RemoteTransfer>& weak : m_transfers) {
-            if (const std::shared_ptr<RemoteTransfer> transfer = weak.lock())
+        for (auto weak = m_transfers.rbegin(); weak != m_transfers.rend(); ++weak) {
+            if (const std::shared_ptr<RemoteTransfer> transfer = weak->lock())
                 transfer->cancel();
         }
     }

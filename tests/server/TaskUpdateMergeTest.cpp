@@ -2,6 +2,7 @@
 
 #include "DictionaryValues.h"
 #include "ProtocolConstants.h"
+#include "TaskRelationMerge.h"
 #include "ZeltoDocument.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +173,38 @@ TEST(TaskUpdateMerge, RelationsChangeRemovalsFirstOnBothSides)
     TaskUpdateMerge::merge(document, *stored, *ZeltoTask::initFromDictionnary(form), kSender, kNow);
     EXPECT_EQ(stored->categories(), QList<quint64>{10});
     EXPECT_TRUE(document.uncategorizedTasks()->tasks().isEmpty());
+}
+
+TEST(TaskUpdateMerge, AnUncategorizedTaskLeftWithoutACategoryKeepsItsPlaceOnEveryCopy)
+{
+    // The server merges what the sender proposed; a client merges the server's echo. Both must
+    // leave the uncategorized category's list in the same order.
+    const auto serverCopy = [] {
+        auto document = std::make_unique<ZeltoDocument>();
+        for (quint64 id : {1, 2, 3})
+            document->addTask(std::make_unique<ZeltoTask>(id));
+        return document;
+    };
+    for (const QVariantList& proposed : {QVariantList{}, QVariantList{quint64(99)}}) {
+        const std::unique_ptr<ZeltoDocument> server = serverCopy();
+        const std::unique_ptr<ZeltoDocument> client =
+            ZeltoDocument::initFromDictionnary(server->toDictionnary());
+        const QList<quint64> before = server->uncategorizedTasks()->tasks();
+        ASSERT_EQ(before, (QList<quint64>{1, 2, 3}));
+
+        QVariantMap form = server->taskForID(1)->toDictionnary();
+        form.insert(QStringLiteral("categories"), proposed);
+        TaskUpdateMerge::merge(*server, *server->taskForID(1),
+                               *ZeltoTask::initFromDictionnary(form), kSender, kNow);
+        const QVariantMap echo = server->taskForID(1)->toDictionnary();
+        TaskRelationMerge::mergeRelations(*client, *client->taskForID(1),
+                                          *ZeltoTask::initFromDictionnary(echo));
+
+        EXPECT_EQ(server->uncategorizedTasks()->tasks(), before) << proposed.size();
+        EXPECT_EQ(client->uncategorizedTasks()->tasks(), before) << proposed.size();
+        EXPECT_EQ(server->taskForID(1)->categories(),
+                  QList<quint64>{server->uncategorizedTasks()->ID()});
+    }
 }
 
 } // namespace

@@ -29,9 +29,13 @@
 #include <QMenu>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QToolBar>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,12 +43,35 @@ const QString kAnnPassword = QStringLiteral("ann-pw");
 const QString kBobPassword = QStringLiteral("bob-pw");
 const QString kCantConnect = QStringLiteral("Can't connect to server");
 
-quint16 closedPort()
+// A port of 127.0.0.1 that refuses every connection for as long as this lives: bound but not
+// listening, so no other test's server can take it meanwhile.
+class RefusingPort
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
+public:
+    RefusingPort() : m_fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_fd;
+    quint16 m_port = 0;
+};
 
 QStringList toolbarItems(ZeltoClientAppDelegate& client)
 {
@@ -119,6 +146,8 @@ TEST_F(ClientWindowTest, LoginSelectsTheOwnRowAndShowsTheTaskList)
 TEST_F(ClientWindowTest, EachFailedLoginAlertsOnceAndLeavesNoService)
 {
     OtherVersionPeer otherVersion;
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
     const struct
     {
         const char* label;
@@ -127,7 +156,7 @@ TEST_F(ClientWindowTest, EachFailedLoginAlertsOnceAndLeavesNoService)
         quint16 port;
     } cases[] = {
         {"wrong password", kAnnEmail, QStringLiteral("nope"), 0},
-        {"closed port", kAnnEmail, kAnnPassword, closedPort()},
+        {"closed port", kAnnEmail, kAnnPassword, refusing.port()},
         {"other version", kAnnEmail, kAnnPassword, otherVersion.port()},
     };
     for (const auto& c : cases) {

@@ -90,6 +90,17 @@ public:
         service.sendUserCommand(command(name, object));
     }
 
+    // The categories this copy shows as edited by someone.
+    QStringList lockedCategories() const
+    {
+        QStringList titles;
+        for (const auto& category : document->categories()) {
+            if (toBool(category->attributes().value(kZeltoTaskEditedAttribute)))
+                titles.append(category->title());
+        }
+        return titles;
+    }
+
     int markersSeen() const
     {
         int count = 0;
@@ -104,6 +115,8 @@ public:
     ReceivedCommandContext context;
     // The task this client is editing, 0 for none.
     quint64 editedTaskID = 0;
+    // The category this client is editing, 0 for none.
+    quint64 editedCategoryID = 0;
 };
 
 // Picks the commands of one client from its own copy, as its user would.
@@ -119,6 +132,13 @@ public:
         ZeltoDocument& document = *m_peer.document;
         if (m_peer.editedTaskID != 0 && !document.taskForID(m_peer.editedTaskID))
             m_peer.editedTaskID = 0;
+        if (m_peer.editedCategoryID != 0 && !document.categoryForID(m_peer.editedCategoryID))
+            m_peer.editedCategoryID = 0;
+        if (m_peer.editedCategoryID != 0 && chance(40)) {
+            // A category edit runs beside everything else: it ends with the new title.
+            endCategoryEdit(step);
+            return;
+        }
         if (m_peer.editedTaskID != 0) {
             // An edit runs: change the task again or end the edit.
             if (chance(70))
@@ -149,9 +169,15 @@ public:
                                      QStringLiteral("comment %1-%2").arg(m_index).arg(step)}});
         } else if (roll < 77) {
             m_peer.send(kZDZeltoProtocol_DeleteTask, task->ID());
-        } else if (roll < 87) {
+        } else if (roll < 84) {
             m_peer.send(kZDZeltoProtocol_AddCategory,
                         QStringLiteral("category %1-%2").arg(m_index).arg(step));
+        } else if (roll < 89) {
+            // The sender does not receive its own start either.
+            if (ZeltoCategory* category = randomCategory(); category && !m_peer.editedCategoryID) {
+                m_peer.editedCategoryID = category->ID();
+                m_peer.send(kZDZeltoProtocol_StartCategoryEditing, category->ID());
+            }
         } else if (roll < 94) {
             if (ZeltoCategory* category = randomCategory()) {
                 QVariantMap form = category->toDictionnary();
@@ -162,6 +188,21 @@ public:
         } else if (ZeltoCategory* category = randomCategory()) {
             m_peer.send(kZDZeltoProtocol_DeleteCategory, category->ID());
         }
+    }
+
+    void endCategoryEdit(int step)
+    {
+        if (m_peer.editedCategoryID == 0)
+            return;
+        if (const ZeltoCategory* category =
+                m_peer.document->categoryForID(m_peer.editedCategoryID)) {
+            QVariantMap form = category->toDictionnary();
+            form.insert(QStringLiteral("title"),
+                        QStringLiteral("sheet %1-%2").arg(m_index).arg(step));
+            m_peer.send(kZDZeltoProtocol_UpdateCategory, form);
+            m_peer.send(kZDZeltoProtocol_EndCategoryEditing, form);
+        }
+        m_peer.editedCategoryID = 0;
     }
 
     void endEdit()
@@ -309,8 +350,10 @@ TEST_P(ConvergenceTest, EveryCopyEqualsTheServerAfterRandomCommandsFromThreeClie
         // Lets the server and the echoes run between commands, without waiting for them.
         QCoreApplication::processEvents();
     }
-    for (RandomUser& user : users)
+    for (RandomUser& user : users) {
         user.endEdit();
+        user.endCategoryEdit(kCommandCount);
+    }
     // The server relays in order, so a client that saw every marker has seen everything before.
     for (int n = 0; n < kClientCount; ++n)
         peers[n]->send(kZDZeltoProtocol_AddCategory, kMarkerPrefix + QString::number(n));
@@ -329,6 +372,8 @@ TEST_P(ConvergenceTest, EveryCopyEqualsTheServerAfterRandomCommandsFromThreeClie
         SCOPED_TRACE(QStringLiteral("client %1").arg(n).toStdString());
         const QVariantMap copy = normalised(peers[n]->document->toDictionnary());
         EXPECT_EQ(firstDifference(copy, expected).toStdString(), "");
+        // Category locks are in no dictionary form: every one that began has ended here too.
+        EXPECT_EQ(peers[n]->lockedCategories().join(QStringLiteral(", ")).toStdString(), "");
     }
 
     peers.clear();

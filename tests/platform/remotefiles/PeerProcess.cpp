@@ -1,8 +1,9 @@
 #include "PeerProcess.h"
 
+#include "FreePort.h"
+
 #include <QDeadlineTimer>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTcpSocket>
 
 PeerProcess::~PeerProcess()
@@ -82,10 +83,7 @@ void PeerProcess::stop()
 
 quint16 freeLocalPort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return server.serverPort();
+    return portForALaterServer();
 }
 
 bool runToEnd(const QString& program, const QStringList& arguments, const QByteArray& input)

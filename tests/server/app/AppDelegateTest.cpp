@@ -8,6 +8,7 @@
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
 #include "FileChooser.h"
+#include "FreePort.h"
 #include "PropertyListCoder.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,9 +68,7 @@ public:
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return portForALaterServer();
 }
 
 class AppDelegateTest : public ::testing::Test

@@ -2,6 +2,7 @@
 // test's own: what main() wires is what runs.
 
 #include "EventLoopWait.h"
+#include "FreePort.h"
 #include "PropertyListCoder.h"
 #include "TestClient.h"
 #include "User.h"
@@ -13,7 +14,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,9 +27,7 @@ constexpr int kTimeoutMs = 30000;
 
 quint16 freePort()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
+    return portForALaterServer();
 }
 
 QVariantMap account(const QString& name, const QString& email, const QString& password)
