@@ -69,6 +69,14 @@ void MessageConnection::open()
     m_state = State::Connecting;
     attach(new QTcpSocket(this));
     m_socket->connectToHost(m_host, m_port);
+    QTimer::singleShot(int(m_limits.connectTimeoutMs), this, [this] {
+        if (m_state != State::Connecting)
+            return;
+        m_state = State::Closed;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        emit failedToOpen(QStringLiteral("Connection timed out"));
+    });
 }
 
 void MessageConnection::close()

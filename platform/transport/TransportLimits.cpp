@@ -22,5 +22,7 @@ TransportLimits TransportLimits::fromSettings(const QSettings& settings)
     limits.maxQueuedOutputBytes =
         positive(settings, "transportMaxQueuedOutputBytes", limits.maxQueuedOutputBytes);
     limits.closeLingerMs = positive(settings, "transportCloseLingerMs", limits.closeLingerMs);
+    limits.connectTimeoutMs =
+        positive(settings, "transportConnectTimeoutMs", limits.connectTimeoutMs);
     return limits;
 }

@@ -13,9 +13,12 @@ struct TransportLimits
     qint64 maxQueuedOutputBytes = 64ll * 1024 * 1024;
     // How long a closing connection waits for its peer to take the last output.
     qint64 closeLingerMs = 30000;
+    // How long opening may take before it fails: an address where nothing answers (a host
+    // that is off, a firewall that drops) would otherwise keep it for minutes.
+    qint64 connectTimeoutMs = 15000;
 
     // Keys "transportMaxFrameBytes", "transportMaxInflatedBytes",
-    // "transportMaxQueuedOutputBytes", "transportCloseLingerMs".
+    // "transportMaxQueuedOutputBytes", "transportCloseLingerMs", "transportConnectTimeoutMs".
     static TransportLimits fromSettings(const QSettings& settings);
 
     // The setting as a positive number of at most 31 bits, or the fallback when it is missing

@@ -4,6 +4,7 @@
 
 #include "HandMadeFrame.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpSocket>
 #include <QTimer>
@@ -11,6 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using HandMadeFrame::frame;
 
@@ -223,4 +228,39 @@ TEST_F(Lifecycle, WhatTheFrameCannotHoldIsNotSentAndARefusedReplyCanBeRetried)
     EXPECT_FALSE(*tooLarge);
     EXPECT_TRUE(*small);
     EXPECT_EQ(reply->body, QByteArray("small"));
+}
+
+TEST(ConnectTimeout, AnAddressThatNeverAnswersFailsToOpenInTime)
+{
+    // A listener whose queue is full drops every new connection attempt unanswered, as a host
+    // that is off or a firewall would.
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::listen(fd, 0), 0);
+    QTcpSocket filler;
+    filler.connectToHost(QHostAddress::LocalHost, ntohs(address.sin_port));
+    ASSERT_TRUE(filler.waitForConnected(5000));
+
+    TransportLimits limits;
+    limits.connectTimeoutMs = 300;
+    MessageConnection connection(QStringLiteral("127.0.0.1"), ntohs(address.sin_port), limits);
+    std::optional<QString> failure;
+    bool opened = false;
+    QObject::connect(&connection, &MessageConnection::failedToOpen,
+                     [&failure](const QString& error) { failure = error; });
+    QObject::connect(&connection, &MessageConnection::opened, [&opened] { opened = true; });
+    QElapsedTimer clock;
+    clock.start();
+    connection.open();
+    ASSERT_TRUE(waitUntil([&] { return failure.has_value() || opened; }, 10000));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(failure.value_or(QString()), QStringLiteral("Connection timed out"));
+    EXPECT_GE(clock.elapsed(), 250);
+    ::close(fd);
 }
