@@ -4,6 +4,7 @@
 #include "ClientServiceDelegate.h"
 #include "DocumentUploader.h"
 #include "Localization.h"
+#include "MessageConnection.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
@@ -13,7 +14,10 @@
 ClientService::ClientService(const QString& host, quint16 port, DocumentUploader& uploader,
                              QObject* parent)
     : MessageService(host, port, parent), m_uploader(uploader)
-{}
+{
+    m_loginWatch.setInterval(kLoginSilenceMs);
+    connect(&m_loginWatch, &QTimer::timeout, this, &ClientService::watchLogin);
+}
 
 ClientService::~ClientService() = default;
 
@@ -34,6 +38,7 @@ void ClientService::setUser(const User& user)
 void ClientService::stop()
 {
     m_stopped = true;
+    m_loginWatch.stop();
     MessageService::stop();
 }
 
@@ -62,10 +67,36 @@ void ClientService::connectionOpened()
     send(kZDProtocolConnectionRequest, body, {},
          [this](const std::optional<QVariantMap>& answer) { loginAnswered(answer); });
     m_password.clear();
+    m_bytesAtLastWatch = connection().bytesReceived();
+    m_loginWatch.start();
+}
+
+void ClientService::watchLogin()
+{
+    const quint64 received = connection().bytesReceived();
+    if (received != m_bytesAtLastWatch) {
+        m_bytesAtLastWatch = received;
+        return;
+    }
+    m_loginWatch.stop();
+    m_loginGivenUp = true;
+    qCInfo(lcClientApp) << "The server did not answer the login";
+    const QString text =
+        Localization::localizedString(QStringLiteral("Can't connect to server : %@"))
+            .replace(QStringLiteral("%@"),
+                     Localization::localizedString(QStringLiteral("The server did not answer.")));
+    reportLater([this, text](ClientServiceDelegate& delegate) {
+        delegate.serviceFailLoginToServer(*this, text);
+    });
+    connection().close();
 }
 
 void ClientService::loginAnswered(const std::optional<QVariantMap>& answer)
 {
+    m_loginWatch.stop();
+    // Given up for silence: that failure is reported already.
+    if (m_loginGivenUp)
+        return;
     const QVariantMap reply = answer.value_or(QVariantMap());
     std::optional<QString> error;
     if (!replyHasNoError(reply, &error)) {

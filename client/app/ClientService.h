@@ -4,6 +4,7 @@
 #include "User.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <optional>
 
@@ -43,6 +44,12 @@ public:
     // Closes the connection; nothing is reported afterwards.
     void stop() override;
 
+    // A server that takes the connection but sends nothing at all for this long while the
+    // login waits for its answer (a wrong port, a hung server) fails the login. Slow answers
+    // that keep arriving are waited for.
+    static constexpr int kLoginSilenceMs = 30000;
+    void setLoginSilenceLimit(int milliseconds) { m_loginWatch.setInterval(milliseconds); }
+
     void resetServer();
     void addUser(const User& user);
     void deleteUser(const QString& email);
@@ -65,6 +72,7 @@ protected:
 
 private:
     void loginAnswered(const std::optional<QVariantMap>& answer);
+    void watchLogin();
     // Runs `report` with the delegate from the event loop, unless the service has stopped or
     // changed delegate by then.
     void reportLater(std::function<void(ClientServiceDelegate&)> report);
@@ -78,4 +86,7 @@ private:
     QString m_password;
     std::optional<User> m_user;
     QString m_userID;
+    QTimer m_loginWatch;
+    quint64 m_bytesAtLastWatch = 0;
+    bool m_loginGivenUp = false;
 };

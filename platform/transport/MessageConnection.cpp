@@ -7,6 +7,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const QString kContentType = QStringLiteral("Content-Type");
 } // namespace
@@ -197,6 +199,7 @@ void MessageConnection::onReadyRead()
         m_socket->readAll();
         return;
     }
+    m_bytesReceived += quint64(std::max<qint64>(m_socket->bytesAvailable(), 0));
     m_decoder.readFrom(*m_socket);
     QPointer<MessageConnection> self(this);
     Frame frame;
@@ -206,6 +209,7 @@ void MessageConnection::onReadyRead()
             // A handler that ran a nested event loop may have left bytes that no new
             // readyRead() will announce.
             if (m_socket->bytesAvailable() > 0) {
+                m_bytesReceived += quint64(m_socket->bytesAvailable());
                 m_decoder.readFrom(*m_socket);
                 continue;
             }

@@ -37,6 +37,9 @@ public:
     bool isOpen() const { return m_state == State::Open; }
     QHostAddress peerAddress() const { return m_peerAddress; }
     quint16 peerPort() const { return m_peerPort; }
+    // Every byte taken from the peer while open, so a waiting caller can tell a slow answer
+    // from none at all.
+    quint64 bytesReceived() const { return m_bytesReceived; }
 
     // None when the connection is not open or the frame would be too large. When
     // `wantsReply`, the completion runs once: with the reply, or with an error on close. A
@@ -116,6 +119,7 @@ private:
     State m_state = State::Idle;
     QHostAddress m_peerAddress;
     quint16 m_peerPort = 0;
+    quint64 m_bytesReceived = 0;
     quint32 m_nextNumber = 1;
     QHash<quint32, Pending> m_pending;
     QSet<quint32> m_awaitingAnswer;

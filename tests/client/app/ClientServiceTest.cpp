@@ -3,12 +3,15 @@
 #include "EventLoopWait.h"
 #include "LogCapture.h"
 #include "MessageConnection.h"
-#include "MessageListener.h"
 #include "OtherVersionPeer.h"
 #include "PropertyListCoder.h"
 #include "RecordingServiceDelegate.h"
+#include "RefusingPort.h"
 #include "ServerFixture.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QTimeZone>
 
 #include <memory>
@@ -169,16 +172,67 @@ TEST_F(ClientServiceTest, ServerOfAnotherVersionRefusesTheLogin)
               (QStringList{QStringLiteral("failed:") + kZDProtocolVersionError, kClosed}));
 }
 
+TEST_F(ClientServiceTest, AServerThatNeverAnswersTheLoginFailsItAfterTheSilence)
+{
+    // Takes the connection and then says nothing, as a program of another kind on that port.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    RecordingServiceDelegate delegate;
+    std::unique_ptr<ClientService> service =
+        makeService(delegate, kAnnEmail, "ann-pw", silent.serverPort());
+    service->setLoginSilenceLimit(200);
+    service->start();
+    ASSERT_TRUE(waitUntil([&] { return delegate.events.size() >= 2; }, 5000));
+    spinEventLoop(kQuietMs);
+    EXPECT_EQ(delegate.events,
+              (QStringList{QStringLiteral("failed:Can't connect to server : The server did not "
+                                          "answer."),
+                           kClosed}));
+}
+
+TEST_F(ClientServiceTest, ALoginAnswerThatKeepsComingIsWaitedFor)
+{
+    // A relay passes the server's answer on 256 bytes every 100 ms: slower in all than the
+    // silence limit, but never silent for that long.
+    QTcpServer relay;
+    ASSERT_TRUE(relay.listen(QHostAddress::LocalHost, 0));
+    QTcpSocket upstream;
+    QTcpSocket* downstream = nullptr;
+    QByteArray held;
+    QObject::connect(&relay, &QTcpServer::newConnection, [&] {
+        downstream = relay.nextPendingConnection();
+        upstream.connectToHost(QHostAddress::LocalHost, server().port());
+        QObject::connect(downstream, &QTcpSocket::readyRead,
+                         [&] { upstream.write(downstream->readAll()); });
+        QObject::connect(&upstream, &QTcpSocket::readyRead, [&] { held += upstream.readAll(); });
+    });
+    QTimer trickle;
+    int pieces = 0;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        if (!downstream || held.isEmpty())
+            return;
+        downstream->write(held.left(256));
+        held.remove(0, 256);
+        ++pieces;
+    });
+    trickle.start(100);
+    RecordingServiceDelegate delegate;
+    std::unique_ptr<ClientService> service =
+        makeService(delegate, kAnnEmail, "ann-pw", relay.serverPort());
+    service->setLoginSilenceLimit(150);
+    service->start();
+    ASSERT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }, 20000));
+    EXPECT_EQ(delegate.events, QStringList{kConnected});
+    EXPECT_GE(pieces, 3) << "the answer took several silence limits";
+}
+
 TEST_F(ClientServiceTest, NoServerListeningGivesTheConnectText)
 {
-    quint16 freePort = 0;
-    {
-        MessageListener listener;
-        ASSERT_TRUE(listener.open(0, QHostAddress::LocalHost));
-        freePort = listener.port();
-    }
+    const RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
     RecordingServiceDelegate delegate;
-    std::unique_ptr<ClientService> service = makeService(delegate, kAnnEmail, "ann-pw", freePort);
+    std::unique_ptr<ClientService> service =
+        makeService(delegate, kAnnEmail, "ann-pw", refusing.port());
     service->start();
     ASSERT_TRUE(waitUntil([&] { return !delegate.events.isEmpty(); }));
     spinEventLoop(kQuietMs);
