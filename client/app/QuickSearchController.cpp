@@ -23,7 +23,10 @@ QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& se
     for (QLineEdit* field : {&m_searchField, m_panel->ui().panelSearchField})
         connect(field, &QLineEdit::textChanged, this, &QuickSearchController::setSearchString);
     connect(&host.session(), &ClientSession::documentChanged, this, [this] {
+        // The matches and their rows point into the document that goes.
         m_index.clear();
+        m_searchResult.clear();
+        m_panel->searchResultList().setTasks({});
         setSearchString(QString());
     });
     connect(&m_panel->searchResultList(), &TaskRowList::taskClicked, this,
