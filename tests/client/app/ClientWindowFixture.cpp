@@ -11,7 +11,6 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 
@@ -53,12 +52,8 @@ std::unique_ptr<ZeltoClientAppDelegate> ClientWindowFixture::makeClient()
     environment.updater.alerts = &alerts;
     environment.updater.name = QStringLiteral("ZeltoClient");
     environment.updater.runningVersion = QStringLiteral("5.1");
-    {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        environment.updater.baseUrl =
-            QStringLiteral("https://127.0.0.1:%1/").arg(probe.serverPort());
-    }
+    environment.updater.baseUrl =
+        QStringLiteral("https://127.0.0.1:%1/").arg(m_updateServer.port());
     return std::make_unique<ZeltoClientAppDelegate>(environment);
 }
 

@@ -5,6 +5,7 @@
 #include "DocumentUploader.h"
 #include "MemoryKeychain.h"
 #include "PlaceholderAreaFactory.h"
+#include "RefusingPort.h"
 #include "ServerFixture.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -61,4 +62,6 @@ protected:
 
 private:
     QTemporaryDir m_clientDir;
+    // Where the updater looks for updates: a port that refuses every connection.
+    RefusingPort m_updateServer;
 };
