@@ -81,13 +81,8 @@ void ClientService::watchLogin()
     m_loginWatch.stop();
     m_loginGivenUp = true;
     qCInfo(lcClientApp) << "The server did not answer the login";
-    const QString text =
-        Localization::localizedString(QStringLiteral("Can't connect to server : %@"))
-            .replace(QStringLiteral("%@"),
-                     Localization::localizedString(QStringLiteral("The server did not answer.")));
-    reportLater([this, text](ClientServiceDelegate& delegate) {
-        delegate.serviceFailLoginToServer(*this, text);
-    });
+    reportCannotConnect(
+        Localization::localizedString(QStringLiteral("The server did not answer.")));
     connection().close();
 }
 
@@ -115,15 +110,19 @@ void ClientService::loginAnswered(const std::optional<QVariantMap>& answer)
     });
 }
 
-void ClientService::connectionFailedToOpen(const QString& error)
+void ClientService::reportCannotConnect(const QString& reason)
 {
     const QString text =
-        Localization::localizedString(QStringLiteral("Can't connect to server : %@"))
-            .replace(QStringLiteral("%@"), error);
-    qCInfo(lcClientApp) << "Cannot connect:" << error;
+        Localization::localizedFormat(QStringLiteral("Can't connect to server : %@"), {reason});
     reportLater([this, text](ClientServiceDelegate& delegate) {
         delegate.serviceFailLoginToServer(*this, text);
     });
+}
+
+void ClientService::connectionFailedToOpen(const QString& error)
+{
+    qCInfo(lcClientApp) << "Cannot connect:" << error;
+    reportCannotConnect(error);
 }
 
 void ClientService::connectionClosed()

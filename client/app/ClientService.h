@@ -73,6 +73,8 @@ protected:
 private:
     void loginAnswered(const std::optional<QVariantMap>& answer);
     void watchLogin();
+    // The failed login of a server that could not be reached or did not answer.
+    void reportCannotConnect(const QString& reason);
     // Runs `report` with the delegate from the event loop, unless the service has stopped or
     // changed delegate by then.
     void reportLater(std::function<void(ClientServiceDelegate&)> report);
