@@ -66,7 +66,7 @@ void LoginAnswerCache::startCoding(std::vector<Login> logins)
     m_underWayIsCurrent = true;
     ++m_codingsMade;
     m_worker.start([this, coding, document = m_snapshot(), compressAbove = m_compressAbove] {
-        coding->result = LoginAnswerCoding::make(document, compressAbove);
+        coding->result = LoginAnswerCoding::make(std::move(document), compressAbove);
         QMetaObject::invokeMethod(
             this, [this, coding] { codingDone(coding); }, Qt::QueuedConnection);
     });
