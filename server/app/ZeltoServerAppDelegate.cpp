@@ -12,12 +12,28 @@
 #include "ServerMainWindow.h"
 #include "ServerSettings.h"
 #include "ui_ServerMainWindow.h"
+#include "UserManager.h"
 #include "WindowLogReceiver.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+using Localization::localizedFormat;
 using Localization::localizedString;
+
+namespace {
+
+// The port a text of the port field names, or none when it names no port.
+std::optional<int> portOfText(const QString& text)
+{
+    bool number = false;
+    const int port = text.trimmed().toInt(&number);
+    if (!number || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+} // namespace
 
 ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment)),
@@ -26,11 +42,10 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     Ui::ServerMainWindow& ui = m_window->ui();
     connect(ui.startButton, &QPushButton::clicked, this,
             &ZeltoServerAppDelegate::toggleServerStatus);
-    connect(ui.portField, &QLineEdit::editingFinished, this, [this] {
-        // The restart stores the edited port before the server takes it.
-        if (m_window->ui().portField->text().toInt() != m_environment.settings->serverPort())
-            changeServerPort();
-    });
+    // Return restarts (or starts) the server whatever the port; leaving the field does only
+    // when the port changed. Return comes first, so the two never both restart.
+    connect(ui.portField, &QLineEdit::returnPressed, this, [this] { portEntered(true); });
+    connect(ui.portField, &QLineEdit::editingFinished, this, [this] { portEntered(false); });
     connect(ui.resetAction, &QAction::triggered, this, &ZeltoServerAppDelegate::resetServer);
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
     connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
@@ -90,6 +105,7 @@ void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
     m_window->raise();
     m_window->activateWindow();
     m_window->setFocus();
+    tellOfMisplacedDataFolder();
 
     ServerDefaults::writePortDefault(settings);
     m_window->ui().portField->setText(QString::number(settings.serverPort()));
@@ -107,12 +123,39 @@ void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
         this->startServer();
 }
 
+void ZeltoServerAppDelegate::tellOfMisplacedDataFolder()
+{
+    if (!m_environment.accounts || m_environment.accounts->fileInPlaceOfDataFolder().isEmpty())
+        return;
+    m_environment.alerts->inform(
+        localizedString(QStringLiteral("ZeltoServer")),
+        localizedFormat(
+            QStringLiteral("Expected a folder to store application data, found a file (%@)."),
+            {m_environment.accounts->fileInPlaceOfDataFolder()}),
+        localizedString(QStringLiteral("OK")));
+}
+
+std::optional<int> ZeltoServerAppDelegate::editedPort()
+{
+    QLineEdit* field = m_window->ui().portField;
+    const std::optional<int> port = portOfText(field->text());
+    // Refused: the field shows the port in use again.
+    if (!port)
+        field->setText(QString::number(m_environment.settings->serverPort()));
+    return port;
+}
+
+void ZeltoServerAppDelegate::portEntered(bool returnPressed)
+{
+    const std::optional<int> port = editedPort();
+    if (port && (returnPressed || *port != m_environment.settings->serverPort()))
+        changeServerPort();
+}
+
 void ZeltoServerAppDelegate::storeEditedPort()
 {
-    bool valid = false;
-    const int port = m_window->ui().portField->text().toInt(&valid);
-    if (valid)
-        m_environment.settings->setServerPort(port);
+    if (const std::optional<int> port = editedPort())
+        m_environment.settings->setServerPort(*port);
 }
 
 void ZeltoServerAppDelegate::startServer()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlertPresenter;
 class DocumentUploader;
@@ -81,6 +82,10 @@ public:
     static const QStringList& helpPageKeys();
 
 private:
+    void tellOfMisplacedDataFolder();
+    // The port field's port; a text that is no port is refused and replaced.
+    std::optional<int> editedPort();
+    void portEntered(bool returnPressed);
     void storeEditedPort();
     void showRunning(bool running);
     void openHelpPage(const QString& key);
