@@ -4,6 +4,7 @@
 #include "AlertPresenter.h"
 #include "DocumentUploader.h"
 #include "FileChooser.h"
+#include "HelpPageMenu.h"
 #include "Localization.h"
 #include "LoginItemsController.h"
 #include "ServerDataFile.h"
@@ -62,10 +63,16 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     });
     const QList<QAction*> helpActions{ui.zeltoServerPageAction, ui.documentationAction,
                                       ui.siblingProductAction, ui.faqAction, ui.communityAction};
-    for (int n = 0; n < helpActions.size(); ++n) {
-        const QString key = helpPageKeys()[n];
-        connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
-    }
+    QList<HelpPageMenu::Item> helpItems;
+    for (int n = 0; n < helpActions.size(); ++n)
+        helpItems.append({helpActions[n], helpPageKeys()[n]});
+    ServerSettings* settings = m_environment.settings;
+    m_helpMenu = std::make_unique<HelpPageMenu>(
+        *ui.helpMenu, helpItems,
+        [settings](const QString& key) {
+            return settings ? settings->value(key).toString() : QString();
+        },
+        m_environment.openUrl);
     if (!m_environment.programPath.isEmpty()) {
         m_loginItems = std::make_unique<LoginItemsController>(m_environment.programPath);
         ui.launchAtLoginBox->setChecked(m_loginItems->launchAtLogin());
@@ -101,6 +108,7 @@ void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
     ServerSettings& settings = *m_environment.settings;
     ServerDefaults::writeSettingsDefaults(settings);
 
+    m_helpMenu->refresh();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -247,13 +255,6 @@ void ZeltoServerAppDelegate::checkForUpdate()
         m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
     }
     m_autoUpdater->checkForUpdates();
-}
-
-void ZeltoServerAppDelegate::openHelpPage(const QString& key)
-{
-    const QUrl url(m_environment.settings->value(key).toString());
-    if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
-        m_environment.openUrl(url);
 }
 
 void ZeltoServerAppDelegate::exportDocumentToFile()

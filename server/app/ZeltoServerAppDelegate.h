@@ -13,6 +13,7 @@
 class AlertPresenter;
 class DocumentUploader;
 class FileChooser;
+class HelpPageMenu;
 class UserManager;
 class LoginItemsController;
 class ServerMainWindow;
@@ -88,7 +89,6 @@ private:
     void portEntered(bool returnPressed);
     void storeEditedPort();
     void showRunning(bool running);
-    void openHelpPage(const QString& key);
 
     Environment m_environment;
     std::unique_ptr<ServerMainWindow> m_window;
@@ -96,4 +96,5 @@ private:
     std::unique_ptr<LoginItemsController> m_loginItems;
     std::unique_ptr<DocumentServer> m_documentServer;
     std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
+    std::unique_ptr<HelpPageMenu> m_helpMenu;
 };

@@ -43,6 +43,9 @@ std::unique_ptr<ZeltoClientAppDelegate> ClientWindowFixture::makeClient()
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &areas;
+    environment.openUrl = [this](const QUrl& url) {
+        openedUrls.append(url);
+    };
     environment.updater.value = [this](const QString& key) {
         return updaterSettings.value(key);
     };

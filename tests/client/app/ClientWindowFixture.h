@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 // Answers alerts as told and keeps each one as {title, text}.
 class RecordingAlerts : public AlertPresenter
@@ -59,6 +60,8 @@ protected:
     DocumentUploader clientUploader{HostedStorageAccount{}};
     // The updater's settings; its update server is an address nobody listens on.
     QVariantMap updaterSettings;
+    // The pages the client asked the browser to open.
+    QList<QUrl> openedUrls;
 
 private:
     QTemporaryDir m_clientDir;

@@ -107,6 +107,9 @@ protected:
         environment.ipv4Text = [] {
             return QStringLiteral("10.0.0.7");
         };
+        environment.openUrl = [this](const QUrl& url) {
+            openedUrls.append(url);
+        };
         environment.programPath = dir.filePath(QStringLiteral("bin/ZeltoServer"));
         QDir().mkpath(dir.filePath(QStringLiteral("bin")));
         QFile program(environment.programPath);
@@ -152,6 +155,7 @@ protected:
     RecordingAlerts alerts;
     ScriptedFiles files;
     QVariantMap updaterSettings;
+    QList<QUrl> openedUrls;
     std::unique_ptr<ZeltoServerAppDelegate> delegate;
 };
 
@@ -168,6 +172,24 @@ TEST_F(AppDelegateTest, LaunchShowsAStoppedServer)
     EXPECT_FALSE(delegate->documentServer());
     EXPECT_FALSE(clientCanConnect(quint16(settings->serverPort())));
     EXPECT_TRUE(alerts.asked.isEmpty());
+}
+
+TEST_F(AppDelegateTest, HelpItemsShowOnlyTheirConfiguredPages)
+{
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(ui().helpMenu->menuAction()->isVisible()) << "no help pages ship";
+
+    const QUrl community(QStringLiteral("https://community.example.com/"));
+    settings->setValue(QStringLiteral("helpCommunityURL"), community.toString());
+    delegate.reset();
+    delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(ui().helpMenu->menuAction()->isVisible());
+    for (QAction* item : ui().helpMenu->actions())
+        EXPECT_EQ(item->isVisible(), item == ui().communityAction)
+            << item->objectName().toStdString();
+    ui().communityAction->trigger();
+    EXPECT_EQ(openedUrls, QList<QUrl>{community});
 }
 
 TEST_F(AppDelegateTest, AFileInPlaceOfTheDataFolderIsShownInAnAlert)
