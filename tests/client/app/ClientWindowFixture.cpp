@@ -44,6 +44,9 @@ ClientWindowFixture::makeClient(ClientComposition::StandIns panes)
     environment.alerts = &alerts;
     environment.keychain = &keychain;
     environment.areas = &composition(std::move(panes));
+    environment.openUrl = [this](const QUrl& url) {
+        openedUrls.append(url);
+    };
     environment.updater.value = [this](const QString& key) {
         return updaterSettings.value(key);
     };

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -67,6 +68,8 @@ protected:
     DocumentUploader clientUploader{HostedStorageAccount{}};
     // The updater's settings; its update server is an address nobody listens on.
     QVariantMap updaterSettings;
+    // The pages the client asked the browser to open.
+    QList<QUrl> openedUrls;
 
 private:
     QTemporaryDir m_clientDir;
