@@ -37,13 +37,13 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     : QObject(parent), m_environment(std::move(environment)),
       m_session(std::make_unique<ClientSession>()), m_window(std::make_unique<ClientMainWindow>())
 {
-    ClientAreaFactory& areas = *m_environment.areas;
-    m_sidebar = areas.createSidebar(*this);
-    m_taskList = areas.createTaskList(*this);
-    m_calendar = areas.createCalendar(*this);
-    m_commands = areas.createTaskCommands(*this);
-    m_serverSettings = areas.createServerSettings(*this);
-    m_setupAssistant = areas.createSetupAssistant(*this);
+    ClientAreas areas = m_environment.areas->createAreas(*this);
+    m_sidebar = std::move(areas.sidebar);
+    m_taskList = std::move(areas.taskList);
+    m_calendar = std::move(areas.calendar);
+    m_commands = std::move(areas.commands);
+    m_serverSettings = std::move(areas.serverSettings);
+    m_setupAssistant = std::move(areas.setupAssistant);
     m_window->ui().sourceListLayout->addWidget(m_sidebar.get());
 
     m_password = std::make_unique<RememberedPassword>(*m_environment.keychain);

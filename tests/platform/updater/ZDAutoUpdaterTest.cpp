@@ -1,6 +1,7 @@
 #include "ZDAutoUpdater.h"
 #include "AlertPresenter.h"
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 #include "PeerProcess.h"
 #include "UpdatePackages.h"
 #include "ZDPrivilegedOperationContext.h"
@@ -62,8 +63,7 @@ protected:
         QProcess make;
         make.start(QStringLiteral("bash"),
                    {QStringLiteral(ZELTO_MAKE_CERTIFICATES), certificates.path()});
-        if (!make.waitForFinished(30000) || make.exitCode() != 0)
-            GTEST_SKIP() << "openssl could not make the test certificates";
+        ASSERT_TRUE(NeededProgram::ranToSuccess(make));
         ASSERT_TRUE(
             server.start(QStringLiteral("python3"),
                          {QStringLiteral(ZELTO_UPDATE_SERVER),

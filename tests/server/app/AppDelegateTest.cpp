@@ -240,7 +240,9 @@ TEST_F(AppDelegateTest, PortFieldStartsOnReturnAndRefusesWhatIsNoPort)
     for (const Case& entry : refused) {
         SCOPED_TRACE(std::string(entry.text) + (entry.pressReturn ? " Return" : " left"));
         bool restarted = false;
-        QObject::connect(delegate->documentServer(), &QObject::destroyed,
+        // The watch ends with this case: the server outlives it and goes later in the test.
+        QObject caseScope;
+        QObject::connect(delegate->documentServer(), &QObject::destroyed, &caseScope,
                          [&restarted] { restarted = true; });
         field->setFocus();
         field->selectAll();
