@@ -1,5 +1,6 @@
 #include "AlertPresenter.h"
 #include "ClientCommandRights.h"
+#include "ClientComposition.h"
 #include "ClientMainWindow.h"
 #include "ClientService.h"
 #include "ClientSession.h"
@@ -8,7 +9,7 @@
 #include "FirstDifference.h"
 #include "MainWindowHost.h"
 #include "PasswordKeychain.h"
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 #include "ProtocolConstants.h"
 #include "ServerFixture.h"
 #include "TaskCommandsArea.h"
@@ -16,7 +17,6 @@
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
-#include "TaskViewsAreaFactory.h"
 #include "TitleRowList.h"
 #include "ui_ClientMainWindow.h"
 #include "ZeltoClientAppDelegate.h"
@@ -102,22 +102,23 @@ private:
     MainWindowHost& m_host;
 };
 
-class EveryTaskFactory : public PlaceholderAreaFactory
-{
-public:
-    std::unique_ptr<TaskListArea> createTaskList(MainWindowHost& host) override
-    {
-        return std::make_unique<EveryTaskList>(host);
-    }
-};
-
 // One member's real window, logged in at launch.
 class Member
 {
 public:
     Member(quint16 port, const QString& email, const QString& password)
         : settings(dir.filePath(QStringLiteral("client.ini"))), keychain(password),
-          uploader(HostedStorageAccount{}), areas(everyTask, true)
+          uploader(HostedStorageAccount{}),
+          // The program's task commands, with views of their own for each member's window.
+          composition(
+              settings, uploader,
+              {.sidebar = PlaceholderPanes::sidebar,
+               .taskList =
+                   [](MainWindowHost& host) { return std::make_unique<EveryTaskList>(host); },
+               .calendar = PlaceholderPanes::calendar,
+               .serverSettings = PlaceholderPanes::serverSettings,
+               .setupAssistant = PlaceholderPanes::noSetupAssistant,
+               .ownTaskViews = true})
     {
         settings.setValue(QStringLiteral("noFirstLaunch"), true);
         settings.setValue(QStringLiteral("connectAtLaunch"), true);
@@ -130,7 +131,7 @@ public:
         environment.uploader = &uploader;
         environment.alerts = &alerts;
         environment.keychain = &keychain;
-        environment.areas = &areas;
+        environment.areas = &composition;
         environment.openUrl = [](const QUrl&) {
         };
         delegate = std::make_unique<ZeltoClientAppDelegate>(environment);
@@ -153,8 +154,7 @@ public:
     FixedKeychain keychain;
     AnsweringAlerts alerts;
     DocumentUploader uploader;
-    EveryTaskFactory everyTask;
-    TaskViewsAreaFactory areas;
+    ClientComposition composition;
     std::unique_ptr<ZeltoClientAppDelegate> delegate;
     QList<bool> edits;
 };
