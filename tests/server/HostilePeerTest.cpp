@@ -76,9 +76,10 @@ protected:
     void expectTheTeamStillServed(qint64 maxPeakGrowthMiB)
     {
         const qint64 growthKiB = PeakMemory::peakKiB() - baselineKiB;
-        if (PeakMemory::kMeaningful)
+        if (PeakMemory::kMeaningful) {
             EXPECT_LT(growthKiB, maxPeakGrowthMiB * 1024)
                 << "peak memory rose by " << growthKiB << " KiB";
+        }
         ASSERT_TRUE(carl && !carl->isClosed());
         const std::optional<QVariantMap> served = carl->request(kZDProtocolSetupServerRequest);
         ASSERT_TRUE(served);
