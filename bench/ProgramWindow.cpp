@@ -1,0 +1,63 @@
+#include "ProgramWindow.h"
+
+#include "AdministrationAreaFactory.h"
+#include "CalendarAreaFactory.h"
+#include "ClientPanesFactory.h"
+#include "DocumentUploader.h"
+#include "PlaceholderAreaFactory.h"
+#include "TaskViewsAreaFactory.h"
+#include "UserSheetAccountEditor.h"
+
+#include <QTimer>
+
+#include <cstdio>
+
+bool ProgramWindow::PrintedAlerts::confirm(const QString& title, const QString& text,
+                                           const QString&, const QString&)
+{
+    std::fprintf(stderr, "question: %s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+    return false;
+}
+
+void ProgramWindow::PrintedAlerts::inform(const QString& title, const QString& text,
+                                          const QString&)
+{
+    std::fprintf(stderr, "alert: %s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
+}
+
+void ProgramWindow::EmptyKeychain::readPassword(const QString& name)
+{
+    QTimer::singleShot(0, this, [this, name] { emit readFinished(name, Outcome::NotFound, {}); });
+}
+
+void ProgramWindow::EmptyKeychain::writePassword(const QString& name, const QString&)
+{
+    QTimer::singleShot(0, this, [this, name] { emit writeFinished(name, Outcome::Done); });
+}
+
+ProgramWindow::ProgramWindow()
+    : m_settings(std::make_unique<ClientSettings>(m_dir.filePath(QStringLiteral("client.ini"))))
+{
+    // The chain of main.cpp, in its order.
+    m_placeholders = std::make_unique<PlaceholderAreaFactory>();
+    m_panes = std::make_unique<ClientPanesFactory>(*m_placeholders, *m_settings);
+    m_taskViews = std::make_unique<TaskViewsAreaFactory>(*m_panes);
+    m_accountSheet = std::make_unique<UserSheetAccountEditor>();
+    m_administration = std::make_unique<AdministrationAreaFactory>(
+        *m_taskViews, DocumentUploader::sharedInstance(), *m_accountSheet);
+    m_areas = std::make_unique<CalendarAreaFactory>(*m_administration);
+    ZeltoClientAppDelegate::Environment environment;
+    environment.settings = m_settings.get();
+    environment.uploader = &DocumentUploader::sharedInstance();
+    environment.alerts = &m_alerts;
+    environment.keychain = &m_keychain;
+    environment.areas = m_areas.get();
+    environment.openUrl = [](const QUrl&) {
+    };
+    m_delegate = std::make_unique<ZeltoClientAppDelegate>(environment);
+}
+
+ProgramWindow::~ProgramWindow()
+{
+    m_delegate.reset();
+}
