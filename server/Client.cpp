@@ -117,14 +117,33 @@ void Client::answerAndClose(const ReceivedRequest& request, const QVariantMap& r
     answer(request, reply, true);
 }
 
+std::optional<QByteArray> Client::coded(const ReceivedRequest& request, const QVariantMap& reply)
+{
+    std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
+    if (!body)
+        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
+                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
+    return body;
+}
+
+void Client::answerBeforeReset(const ReceivedRequest& request, const QVariantMap& reply)
+{
+    if (!m_connection)
+        return;
+    const std::optional<QByteArray> body = coded(request, reply);
+    if (!body)
+        return;
+    // What can be saved still goes first; what a failing disk holds the reset throws away.
+    m_documentServer->flushCommands();
+    respond(request.number, *body, false);
+}
+
 void Client::answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose)
 {
     if (!m_connection)
         return;
-    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
+    const std::optional<QByteArray> body = coded(request, reply);
     if (!body) {
-        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
-                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
         if (thenClose)
             closeConnection();
         return;

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DocumentServer;
@@ -61,6 +62,9 @@ public:
     void answer(const ReceivedRequest& request, const QVariantMap& reply);
     // Answers, then closes once the answer has gone.
     void answerAndClose(const ReceivedRequest& request, const QVariantMap& reply);
+    // Answers at once, even while saving fails: for the reset, which discards everything that
+    // waits to be saved, so the answer has nothing to wait for.
+    void answerBeforeReset(const ReceivedRequest& request, const QVariantMap& reply);
 
     // The login: the password is checked off the main thread and the answer's document coded
     // off it (LoginAnswerCache); requests that arrive meanwhile wait and are handled in order
@@ -75,6 +79,7 @@ public:
 
 private:
     void answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose);
+    std::optional<QByteArray> coded(const ReceivedRequest& request, const QVariantMap& reply);
     void respond(quint32 number, const QByteArray& body, bool thenClose);
     void onReceivedRequest(const ReceivedRequest& request);
     void onClosed();

@@ -154,7 +154,7 @@ void ClientRequests::resetServer(const ReceivedRequest& request)
 {
     if (!senderIsAdministrator(request, true))
         return;
-    m_client.answer(request, makeErrorReply(kZDProtocolNoError));
+    m_client.answerBeforeReset(request, makeErrorReply(kZDProtocolNoError));
     m_server.clientRequestServerReset(&m_client);
 }
 
