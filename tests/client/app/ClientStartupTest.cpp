@@ -4,6 +4,7 @@
 
 #include "ClientWindowFixture.h"
 
+#include "AccessibleActions.h"
 #include "AdminPasswordWindow.h"
 #include "BonjourServerList.h"
 #include "ClientMainWindow.h"
@@ -138,12 +139,65 @@ TEST_F(ClientStartupTest, TheSheetsFieldsAreKeptAsTyped)
     EXPECT_EQ(clientSettings->stringValue(QStringLiteral("userEmail")), kAnnEmail);
     ASSERT_TRUE(waitUntil([&] { return client->rememberedPassword().isSettled(); }));
     EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), kAnnPassword);
-    EXPECT_LT(keychain.writes, kAnnPassword.size()) << "writes while typing are coalesced";
+    EXPECT_EQ(keychain.writes, 1) << "once, at Connect";
 
     // The password is nowhere in the settings file.
     QFile file(clientSettings->filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(kAnnPassword.toUtf8()));
+}
+
+// A keyring that is locked or new opens its own prompt at the first write, and the prompt takes
+// the keyboard. The keychain is written only when Connect is pressed, so every key typed into
+// the password field stays there; an unchanged password is not written again.
+TEST_F(ClientStartupTest, ThePasswordIsStoredWhenConnectIsPressedNotWhileTyping)
+{
+    storeServer();
+    clientSettings->setValue(QStringLiteral("noFirstLaunch"), true);
+    keychain.entries.insert(RememberedPassword::kName, QStringLiteral("old-pw"));
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    ConnectSheet& sheet = client->connection().connectSheet();
+    ASSERT_TRUE(sheet.isVisible());
+    ASSERT_TRUE(waitUntil([&] { return sheet.password() == QStringLiteral("old-pw"); }));
+
+    // The prompt a first write would open: a window of its own with the keyboard focus.
+    QLineEdit prompt;
+    prompt.setObjectName(QStringLiteral("keyringPrompt"));
+    QObject::connect(&keychain, &PasswordKeychain::writeFinished, &prompt, [&] {
+        prompt.show();
+        prompt.activateWindow();
+        prompt.setFocus();
+    });
+    QLineEdit* field = sheet.ui().passwordField;
+    field->setFocus();
+    field->selectAll();
+    // Each key goes to whatever has the focus then, as a keyboard's would.
+    for (QChar key : kAnnPassword) {
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+        QTest::keyClicks(focused, QString(key));
+        QCoreApplication::processEvents();
+    }
+    spinEventLoop(50);
+    EXPECT_EQ(field->text().toStdString(), kAnnPassword.toStdString())
+        << "every key reached the password field";
+    EXPECT_EQ(prompt.text().toStdString(), "");
+    EXPECT_EQ(keychain.writes, 0);
+    EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), QStringLiteral("old-pw"));
+
+    QTest::mouseClick(sheet.ui().connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return client->session().document() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return client->rememberedPassword().isSettled(); }));
+    EXPECT_EQ(keychain.writes, 1);
+    EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), kAnnPassword);
+
+    // Disconnect and connect again with the password as it stands: nothing more to store.
+    client->connection().showConnectSheet();
+    client->connection().showConnectSheet();
+    QTest::mouseClick(sheet.ui().connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return client->session().document() != nullptr; }));
+    spinEventLoop(50);
+    EXPECT_EQ(keychain.writes, 1);
 }
 
 TEST_F(ClientStartupTest, WithoutAKeychainTheLoginWorksAndSaysSoOnce)
@@ -222,6 +276,20 @@ TEST_F(ClientStartupTest, TheSwitchShowsTheCalendarsWeekOrTheList)
     EXPECT_FALSE(client->isCalendarShown());
     EXPECT_TRUE(client->window().listSegment().isChecked());
     EXPECT_TRUE(client->taskSelectionIndexSet().isEmpty());
+}
+
+// The switch's segments through an assistive tool's Toggle do what a click does.
+TEST_F(ClientStartupTest, TheSwitchsAccessibleToggleShowsTheCalendarOrTheList)
+{
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().calendarSegment()));
+    EXPECT_TRUE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().calendarSegment().isChecked());
+    EXPECT_TRUE(client->window().ui().showCalendarAction->isChecked());
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().listSegment()));
+    EXPECT_FALSE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().ui().showListAction->isChecked());
 }
 
 TEST_F(ClientStartupTest, ClosingTheWindowQuits)
