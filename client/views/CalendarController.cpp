@@ -130,6 +130,8 @@ void CalendarController::setTasks(const QList<ZeltoTask*>& tasks)
         if (m_calendarView)
             m_calendarView->addCalendarObject(box);
     }
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::setSelectedObject(std::shared_ptr<TaskCalendarObject> box)

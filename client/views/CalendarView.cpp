@@ -188,6 +188,12 @@ void CalendarView::removeAllCalendarObject()
     setNeedsObjectLayout();
 }
 
+void CalendarView::endMoveOfRemovedObject()
+{
+    if (m_editedObject && !m_editedObject->m_filedDay.isValid())
+        breakOffMove();
+}
+
 CalendarView::ObjectPointer CalendarView::objectAt(const QPointF& point) const
 {
     for (const QList<ObjectPointer>& list : m_objectByDate) {

@@ -119,8 +119,10 @@ void TaskCommandsArea::sessionChanged()
 
 ZeltoTask* TaskCommandsArea::selectedTask() const
 {
-    const QList<int> rows = m_host.taskSelectionIndexSet();
-    return rows.isEmpty() ? nullptr : m_host.taskList().taskAtRow(rows.first());
+    // The task highlighted now, whatever row it moved to; none once it is gone.
+    const QList<quint64> selected = m_host.selectedTaskIDs();
+    const ZeltoDocument* document = m_host.session().document();
+    return document && !selected.isEmpty() ? document->taskForID(selected.first()) : nullptr;
 }
 
 void TaskCommandsArea::addTask()
@@ -304,6 +306,16 @@ void TaskCommandsArea::openEditorOnTask(quint64 taskID)
         return;
     m_host.setTaskSelectionIndexSet({row});
     m_inspector->openEditorOnNewTask(*task);
+}
+
+void TaskCommandsArea::taskRemoved(quint64 taskID)
+{
+    m_inspector->taskRemoved(taskID);
+}
+
+void TaskCommandsArea::categoryRemoved(quint64 categoryID)
+{
+    m_inspector->categoryRemoved(categoryID);
 }
 
 void TaskCommandsArea::setInspectorView(QWidget* view)

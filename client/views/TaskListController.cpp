@@ -109,7 +109,7 @@ void TaskListController::updateTasksList()
         QList<Row> displayed;
         for (ZeltoTask* task : std::as_const(m_tasks)) {
             if (task && (m_showDoneTasks || !task->done()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
         m_displayedTasks = std::move(displayed);
         emit displayedTasksChanged();
@@ -138,7 +138,7 @@ void TaskListController::updateTasksList()
             [mode](const ZeltoTask* a, const ZeltoTask* b) { return sortsBefore(*a, *b, mode); });
         if (section->expand()) {
             for (ZeltoTask* task : std::as_const(section->elements()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
     }
     m_displayedTasks = std::move(displayed);
