@@ -12,6 +12,9 @@
 #include "DictionaryValues.h"
 #include "EventLoopWait.h"
 #include "FirstDifference.h"
+#include "KorvelImportDialog.h"
+#include "KorvelPackage.h"
+#include "KorvelPackageController.h"
 #include "MemberWindow.h"
 #include "MessageConnection.h"
 #include "PropertyListCoder.h"
@@ -30,6 +33,7 @@
 #include "TaskInspectorViewController.h"
 #include "TaskListView.h"
 #include "ui_ClientMainWindow.h"
+#include "ui_KorvelImportDialog.h"
 #include "ui_ServerSettingsWindowController.h"
 #include "UserInfoViewController.h"
 #include "ZeltoDocument.h"
@@ -259,6 +263,7 @@ public:
     QList<quint64> categories;
     QList<quint64> tasks;
     QList<Arrival> arrivals;
+    QTemporaryDir packageDir;
 };
 
 // One of Ann's windows, what Bob does to the object it shows, and what Ann does then.
@@ -304,6 +309,29 @@ void deleteTask(F& f, quint64 id)
 {
     f.bobDeletesTask(id);
     ASSERT_TRUE(f.annLost(id));
+}
+
+// Ann imports a package of one todo into `into` through the import dialog, while Bob deletes
+// `deleted`; answers the alerts Ann saw.
+void importWhileBobDeletes(F& f, const QString& into, quint64 deleted)
+{
+    const QString package = f.packageDir.filePath(QStringLiteral("Home.kvl"));
+    ASSERT_FALSE(KorvelPackage::exportCategory(*f.ann->document().categoryForID(f.categories[1]),
+                                               f.ann->document(), package));
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<KorvelImportDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->setPackagePath(package);
+        dialog->ui().importCategoryPopupButton->setCurrentText(into);
+        f.bobDeletesCategory(deleted);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("importButton")),
+                          Qt::LeftButton);
+        pressed = true;
+    });
+    f.ann->delegate().korvelPackages().validate();
+    f.ann->delegate().korvelPackages().importAction().trigger();
+    EXPECT_TRUE(pressed);
 }
 
 QPointF pointOfDay(CalendarView& grid, QDate day)
@@ -493,6 +521,32 @@ std::vector<WindowCase> windowCases()
              UserInspectorViewController& sheet = f.ann->accountSheet();
              EXPECT_FALSE(sheet.isVisible()) << "the sheet of a gone account closes";
              sheet.validateInspector();
+         },
+         {}},
+        {"KorvelImportIntoADeletedCategory",
+         [](F& f) {
+             importWhileBobDeletes(f, QStringLiteral("Garden"), f.categories[2]);
+             return f.categories[2];
+         },
+         [](F&, quint64) {},
+         [](F& f, quint64) {
+             EXPECT_EQ(f.ann->alerts.shown.join("\n"),
+                       QStringLiteral("Unable to import: The category you chose was deleted "
+                                      "meanwhile. Nothing was imported."));
+             EXPECT_FALSE(f.annCommands().contains(kZDZeltoProtocol_AddTasks));
+         },
+         {}},
+        {"KorvelImportWhileAnotherCategoryGoes",
+         [](F& f) {
+             importWhileBobDeletes(f, QStringLiteral("Home"), f.categories[0]);
+             return f.categories[0];
+         },
+         [](F&, quint64) {},
+         [](F& f, quint64) {
+             EXPECT_EQ(f.ann->alerts.shown.join("\n"), QString());
+             ASSERT_TRUE(waitUntil([&] {
+                 return f.ann->document().categoryForID(f.categories[1])->tasks().size() == 2;
+             })) << "the todo goes into the category chosen";
          },
          {}},
         {"CalendarDragOfADeletedTask",
