@@ -56,16 +56,28 @@ void KorvelPackageController::validate()
 
 void KorvelPackageController::exportToZelto()
 {
-    const ZeltoDocument* document = m_host.session().document();
-    const ZeltoCategory* category = m_host.sidebar().sourceViewSelectedCategory();
-    if (!document || !category)
+    const ZeltoCategory* selected = m_host.sidebar().sourceViewSelectedCategory();
+    if (!m_host.session().document() || !selected)
         return;
+    const quint64 categoryID = selected->ID();
     QString folder =
-        m_dialogs.exportFolder(PackageFileName::proposed(category->title(), kExtension));
+        m_dialogs.exportFolder(PackageFileName::proposed(selected->title(), kExtension));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(kExtension))
         folder += kExtension;
+    // The save panel let received commands in: the category is found again.
+    const ZeltoDocument* document = m_host.session().document();
+    const ZeltoCategory* category = document ? document->categoryForID(categoryID) : nullptr;
+    if (!category) {
+        if (document)
+            m_host.alerts().inform(
+                localizedString(QStringLiteral("Unable to save file")),
+                localizedString(
+                    QStringLiteral("The category was deleted meanwhile. Nothing was exported.")),
+                localizedString(QStringLiteral("Close")));
+        return;
+    }
     if (const auto error = KorvelPackage::exportCategory(*category, *document, folder)) {
         qCWarning(lcClientApp) << "Korvel export failed:" << *error;
         m_host.alerts().inform(localizedString(QStringLiteral("Unable to save file")), *error,

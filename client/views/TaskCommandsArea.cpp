@@ -209,9 +209,10 @@ void TaskCommandsArea::deleteCategory()
 void TaskCommandsArea::print()
 {
     const SidebarArea& sidebar = m_host.sidebar();
-    PrintCommand::run(m_host.mainWindow(), m_host.taskList().displayedSections(),
-                      PrintCommand::printTitle(sidebar.sourceViewSelectedCategory(),
-                                               sidebar.sourceViewSelectedUser()));
+    PrintCommand::run(
+        m_host.mainWindow(), [this] { return m_host.taskList().displayedSections(); },
+        PrintCommand::printTitle(sidebar.sourceViewSelectedCategory(),
+                                 sidebar.sourceViewSelectedUser()));
 }
 
 void TaskCommandsArea::storageSettingsChanged()

@@ -45,6 +45,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -547,6 +548,27 @@ std::vector<WindowCase> windowCases()
              ASSERT_TRUE(waitUntil([&] {
                  return f.ann->document().categoryForID(f.categories[1])->tasks().size() == 2;
              })) << "the todo goes into the category chosen";
+         },
+         {}},
+        {"KorvelExportOfADeletedCategory",
+         [](F& f) {
+             f.ann->selectSidebarRow(QStringLiteral("Garden"));
+             QMenu menu;
+             KorvelPackageController::Dialogs dialogs;
+             // Bob deletes the category while Ann chooses where its package goes.
+             dialogs.exportFolder = [&](const QString& proposed) {
+                 f.bobDeletesCategory(f.categories[2]);
+                 return f.packageDir.filePath(proposed);
+             };
+             KorvelPackageController(f.ann->delegate(), menu, dialogs).exportToZelto();
+             return f.categories[2];
+         },
+         [](F&, quint64) {},
+         [](F& f, quint64) {
+             EXPECT_EQ(f.ann->alerts.shown.join("\n"),
+                       QStringLiteral("Unable to save file: The category was deleted "
+                                      "meanwhile. Nothing was exported."));
+             EXPECT_FALSE(QFile::exists(f.packageDir.filePath(QStringLiteral("Garden.kvl"))));
          },
          {}},
         {"CalendarDragOfADeletedTask",
