@@ -1,8 +1,10 @@
 #include "AttachedPopupWindow.h"
 #include "DocumentTestFiles.h"
+#include "DocumentTransfers.h"
 #include "DocumentViewItem.h"
 #include "FolderZip.h"
 #include "StoragePath.h"
+#include "StorageTransferDelegate.h"
 #include "TaskDocumentsSection.h"
 #include "TaskDocumentViewController.h"
 #include "ZeltoDocument.h"
@@ -15,11 +17,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 // The editor's documents section and the documents panel offscreen, with stored documents in
 // a local folder: limits, drops, failures and their alerts, downloads, unzipping, previews.
@@ -177,6 +182,30 @@ TEST(TaskDocumentsSection, DeleteButtonFollowsTheSelection)
     section.setEditedTask(nullptr, 0);
     EXPECT_EQ(section.list()->count(), 0);
     EXPECT_FALSE(section.addDocumentButton()->isEnabled());
+}
+
+TEST(DocumentTransfers, GoingAwayEndsEachOfItsDownloadsFirst)
+{
+    // A storage that takes connections and never answers: the downloads wait, their starts
+    // queued behind one another.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    StorageTransferDelegate delegate(nullptr, [] { return Credential(); });
+    std::atomic_int ended = 0;
+    {
+        DocumentTransfers transfers(
+            &delegate,
+            [&](const QString& name) {
+                return QUrl(
+                    QStringLiteral("ftp://127.0.0.1:%1/%2").arg(silent.serverPort()).arg(name));
+            },
+            RemoteFileOptions());
+        for (int n = 0; n < 3; ++n)
+            transfers.download(QStringLiteral("U%1_a.txt").arg(n), dir.filePath(QString::number(n)),
+                               {}, [&](std::optional<TransferError>) { ++ended; });
+    }
+    EXPECT_EQ(ended.load(), 3) << "each download ended before its manager went";
 }
 
 TEST(TaskDocumentViewController, DownloadsUnpackZippedFoldersAndKeepPeerNamesInside)
