@@ -10,6 +10,7 @@
 #include <memory>
 
 class AlertPresenter;
+class HelpPageMenu;
 class ClientAreaFactory;
 class ClientMainWindow;
 class ClientSettings;
@@ -101,7 +102,6 @@ public:
 private:
     void connectActions();
     void stopNetworkIndicator();
-    void openHelpPage(const QString& key);
     void keychainUnavailable();
     // The list's rows changed: the selection keeps the tasks the list still shows.
     void taskRowsChanged();
@@ -125,6 +125,7 @@ private:
     // After the dispatcher they observe, so that they go first.
     std::unique_ptr<KorvelPackageController> m_korvel;
     std::unique_ptr<StatusMenuController> m_statusMenu;
+    std::unique_ptr<HelpPageMenu> m_helpMenu;
     std::unique_ptr<QuickSearchController> m_quickSearch;
     // The selected tasks' identifiers, in row order.
     QList<quint64> m_taskSelection;

@@ -37,9 +37,10 @@ void MemberWindow::FixedKeychain::writePassword(const QString& name, const QStri
 
 MemberWindow::MemberWindow(quint16 port, const QString& email, const QString& password)
     : m_settings(m_dir.filePath(QStringLiteral("client.ini"))), m_keychain(password),
-      m_uploader(HostedStorageAccount{}), m_panes(m_placeholders, m_settings),
-      m_taskViews(m_panes, true), m_accountSheet(&m_accountSheetView),
-      m_administration(m_taskViews, m_uploader, m_accountSheet), m_areas(m_administration)
+      m_uploader(HostedStorageAccount{}), m_accountSheet(&m_accountSheetView),
+      m_composition(m_settings, m_uploader,
+                    ClientComposition::StandIns{.accountSheet = &m_accountSheet,
+                                                .ownTaskViews = true})
 {
     m_settings.setValue(QStringLiteral("noFirstLaunch"), true);
     m_settings.setValue(QStringLiteral("connectAtLaunch"), true);
@@ -51,7 +52,7 @@ MemberWindow::MemberWindow(quint16 port, const QString& email, const QString& pa
     environment.uploader = &m_uploader;
     environment.alerts = &alerts;
     environment.keychain = &m_keychain;
-    environment.areas = &m_areas;
+    environment.areas = &m_composition;
     environment.openUrl = [](const QUrl&) {
     };
     m_delegate = std::make_unique<ZeltoClientAppDelegate>(environment);

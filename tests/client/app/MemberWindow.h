@@ -1,14 +1,10 @@
 #pragma once
 
-#include "AdministrationAreaFactory.h"
 #include "AlertPresenter.h"
-#include "CalendarAreaFactory.h"
-#include "ClientPanesFactory.h"
+#include "ClientComposition.h"
 #include "ClientSettings.h"
 #include "DocumentUploader.h"
 #include "PasswordKeychain.h"
-#include "PlaceholderAreaFactory.h"
-#include "TaskViewsAreaFactory.h"
 #include "UserInspectorViewController.h"
 #include "UserSheetAccountEditor.h"
 #include "ZeltoClientAppDelegate.h"
@@ -27,9 +23,8 @@ namespace Ui {
 class ClientMainWindow;
 }
 
-// One member's ZeltoClient window composed as the program composes it (sidebar, task list,
-// calendar, task views, administration), with views of its own so that several windows share
-// one process. Its settings live in a folder of its own; it logs in at launch with the
+// One member's ZeltoClient window composed as the program composes it, with task views and an
+// account sheet of its own so that several windows share one process. Its settings live in a folder of its own; it logs in at launch with the
 // password its keychain holds; alerts are answered with `answer` and recorded.
 class MemberWindow
 {
@@ -91,12 +86,8 @@ private:
     ClientSettings m_settings;
     FixedKeychain m_keychain;
     DocumentUploader m_uploader;
-    PlaceholderAreaFactory m_placeholders;
-    ClientPanesFactory m_panes;
-    TaskViewsAreaFactory m_taskViews;
     UserInspectorViewController m_accountSheetView;
     UserSheetAccountEditor m_accountSheet;
-    AdministrationAreaFactory m_administration;
-    CalendarAreaFactory m_areas;
+    ClientComposition m_composition;
     std::unique_ptr<ZeltoClientAppDelegate> m_delegate;
 };
