@@ -123,6 +123,8 @@ void CalendarController::setTasks(const QList<ZeltoTask*>& tasks)
         if (task && !task->noDueDate())
             addBox(*task);
     }
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::addBox(const ZeltoTask& task)
@@ -167,6 +169,8 @@ void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
         for (int n = 0; n < count; ++n)
             addBox(*task);
     }
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::setSelectedObject(std::shared_ptr<TaskCalendarObject> box)

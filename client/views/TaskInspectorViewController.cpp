@@ -72,8 +72,9 @@ void TaskInspectorViewController::connectFields()
 {
     auto onTask = [this](auto change) {
         return [this, change](auto value) {
-            if (!m_showing && m_editedTask)
-                change(*m_editedTask, value);
+            ZeltoTask* task = m_showing ? nullptr : editedTask();
+            if (task)
+                change(*task, value);
         };
     };
     connect(m_ui->titleField, &QLineEdit::textEdited, this,
@@ -91,8 +92,8 @@ void TaskInspectorViewController::connectFields()
     connect(m_ui->flaggedBox, &QCheckBox::toggled, this,
             onTask([](ZeltoTask& task, bool on) { task.setFlagged(on); }));
     connect(m_ui->descriptionField, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing && m_editedTask)
-            m_editedTask->setDescription(m_ui->descriptionField->toPlainText());
+        if (ZeltoTask* task = m_showing ? nullptr : editedTask())
+            task->setDescription(m_ui->descriptionField->toPlainText());
     });
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField, [this](bool on) {
         m_ui->dueDateField->setEnabled(!on);
@@ -141,13 +142,18 @@ void TaskInspectorViewController::setDocument(ZeltoDocument* document)
     rebuildMenus();
 }
 
+ZeltoTask* TaskInspectorViewController::editedTask() const
+{
+    return m_document && m_editedTaskID ? m_document->taskForID(m_editedTaskID) : nullptr;
+}
+
 void TaskInspectorViewController::setEditedTask(ZeltoTask* task)
 {
-    m_editedTask = task;
+    m_editedTaskID = task ? task->ID() : 0;
     showTask();
     showTokens();
     rebuildMenus();
-    emit editedTaskChanged(task);
+    emit editedTaskChanged(m_document, m_editedTaskID);
 }
 
 void TaskInspectorViewController::setUser(const User* user)
@@ -172,7 +178,7 @@ void TaskInspectorViewController::showEvent(QShowEvent* event)
 void TaskInspectorViewController::showTask()
 {
     m_showing = true;
-    const ZeltoTask* task = m_editedTask;
+    const ZeltoTask* task = editedTask();
     m_ui->titleField->setText(task ? task->title() : QString());
     m_ui->dueDateField->setDateTime(task && task->date().isValid() ? task->date().toLocalTime()
                                                                    : QDateTime());
@@ -192,14 +198,14 @@ void TaskInspectorViewController::showTokens()
 {
     QList<TokenStrip::Token> categories;
     QList<TokenStrip::Token> members;
-    if (m_document && m_editedTask) {
-        for (quint64 identifier : m_editedTask->categories()) {
+    if (const ZeltoTask* task = editedTask()) {
+        for (quint64 identifier : task->categories()) {
             const ZeltoCategory* category = m_document->categoryForID(identifier);
             // The uncategorized category has no display text.
             if (category && category != m_document->uncategorizedTasks())
                 categories.append({category->title(), identifier});
         }
-        for (quint64 identifier : m_editedTask->users()) {
+        for (quint64 identifier : task->users()) {
             if (const ZeltoUser* member = m_document->userForID(identifier))
                 members.append({member->name(), identifier});
         }
@@ -212,10 +218,10 @@ void TaskInspectorViewController::rebuildMenus()
 {
     m_categoryAddMenu->clear();
     m_userAddMenu->clear();
-    if (!m_document || !m_editedTask || !m_user)
+    const ZeltoTask* task = editedTask();
+    if (!task || !m_user)
         return;
-    for (const MenuEntry& entry :
-         TaskEditorChoices::categoryMenu(*m_document, *m_editedTask, *m_user)) {
+    for (const MenuEntry& entry : TaskEditorChoices::categoryMenu(*m_document, *task, *m_user)) {
         switch (entry.kind) {
         case MenuEntry::Kind::NewCategory:
             m_categoryAddMenu
@@ -233,7 +239,7 @@ void TaskInspectorViewController::rebuildMenus()
         }
         }
     }
-    for (const MenuEntry& entry : TaskEditorChoices::memberMenu(*m_document, *m_editedTask)) {
+    for (const MenuEntry& entry : TaskEditorChoices::memberMenu(*m_document, *task)) {
         const quint64 identifier = entry.identifier;
         m_userAddMenu->addAction(entry.title, this, [this, identifier] { addUser(identifier); })
             ->setObjectName(QStringLiteral("addUserAction_%1").arg(identifier));
@@ -264,33 +270,37 @@ void TaskInspectorViewController::changed()
 
 void TaskInspectorViewController::addCategory(quint64 categoryID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->addTaskToCategory(m_editedTask, m_document->categoryForID(categoryID));
+    m_document->addTaskToCategory(task, m_document->categoryForID(categoryID));
     changed();
 }
 
 void TaskInspectorViewController::removeCategory(quint64 categoryID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->removeTaskFromCategory(m_editedTask, m_document->categoryForID(categoryID));
+    m_document->removeTaskFromCategory(task, m_document->categoryForID(categoryID));
     changed();
 }
 
 void TaskInspectorViewController::addUser(quint64 memberID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->assignTaskToUser(m_editedTask, m_document->userForID(memberID));
+    m_document->assignTaskToUser(task, m_document->userForID(memberID));
     changed();
 }
 
 void TaskInspectorViewController::removeUser(quint64 memberID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->unassignedTaskFromUser(m_editedTask, m_document->userForID(memberID));
+    m_document->unassignedTaskFromUser(task, m_document->userForID(memberID));
     changed();
 }
 
@@ -319,18 +329,20 @@ void TaskInspectorViewController::completeTag(const QString& completion)
 
 void TaskInspectorViewController::applyTagText(const QString& text)
 {
-    if (!m_document || !m_editedTask)
+    ZeltoTask* task = editedTask();
+    if (!task)
         return;
     const QStringList names = tagNames(text);
-    TaskEditorChoices::addTags(*m_document, *m_editedTask, names);
+    TaskEditorChoices::addTags(*m_document, *task, names);
     emit refreshOutlineViewItem();
-    if (TaskEditorChoices::setTags(*m_document, *m_editedTask, names))
+    if (TaskEditorChoices::setTags(*m_document, *task, names))
         emit refreshOutlineViewItem();
-    m_ui->tagField->setText(m_editedTask->tags().join(kTagSeparator + QLatin1Char(' ')));
+    m_ui->tagField->setText(task->tags().join(kTagSeparator + QLatin1Char(' ')));
 }
 
 void TaskInspectorViewController::commitPendingEdits()
 {
-    if (m_editedTask && tagNames(m_ui->tagField->text()) != m_editedTask->tags())
+    const ZeltoTask* task = editedTask();
+    if (task && tagNames(m_ui->tagField->text()) != task->tags())
         applyTagText(m_ui->tagField->text());
 }

@@ -18,7 +18,9 @@ class TaskInspectorViewController;
 
 // The task editor shown in the inspector area while one task is edited. It changes the
 // document's own task in place (values, categories, assignees, tags), so that the sidebar and
-// the lists follow at once; the task reaches the server when the edit ends.
+// the lists follow at once; the task reaches the server when the edit ends. The task is kept by
+// identifier and looked up in the document at each change: once another member has deleted it,
+// nothing is changed any more.
 class TaskInspectorViewController : public QWidget
 {
     Q_OBJECT
@@ -33,7 +35,9 @@ public:
     // The account whose rights apply; the pull-downs need the right to assign.
     void setUser(const User* user);
 
-    ZeltoTask* editedTask() const { return m_editedTask; }
+    quint64 editedTaskID() const { return m_editedTaskID; }
+    // The edited task as the document holds it now; none outside an edit or once it is gone.
+    ZeltoTask* editedTask() const;
     QLineEdit* titleField() const;
     // The area of the attached documents, hidden while storage is off. Empty here: the
     // documents section puts its view in with setDocumentsSection.
@@ -60,8 +64,8 @@ signals:
     void refreshOutlineViewItem();
     // "New Category" was chosen: the main window opens the category sheet.
     void createNewCategory();
-    // The edited task changed (none when the edit ended): the documents section follows.
-    void editedTaskChanged(ZeltoTask* task);
+    // The edited task changed (0 when the edit ended): the documents section follows.
+    void editedTaskChanged(ZeltoDocument* document, quint64 taskID);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,7 +88,7 @@ private:
     QCompleter* m_tagCompleter = nullptr;
     QStringListModel* m_tagModel = nullptr;
     ZeltoDocument* m_document = nullptr;
-    ZeltoTask* m_editedTask = nullptr;
+    quint64 m_editedTaskID = 0;
     const User* m_user = nullptr;
     // Set while the fields show a task, so that showing does not write back.
     bool m_showing = false;

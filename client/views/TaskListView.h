@@ -9,7 +9,7 @@ class ZeltoTask;
 
 // The main window's task list: shows a TaskListModel, passes row clicks to its delegate and
 // drags tasks out towards the sidebar. The selected tasks stay selected across rebuilds of
-// the list, without a selection change being reported.
+// the list, found again by identifier, without a selection change being reported.
 class TaskListView : public QListView
 {
     Q_OBJECT
@@ -34,5 +34,6 @@ private:
 
     TaskListModel* m_model = nullptr;
     TaskListDelegate* m_delegate = nullptr;
-    QSet<const ZeltoTask*> m_kept;
+    // The identifiers of the selected tasks while the model resets.
+    QSet<quint64> m_kept;
 };

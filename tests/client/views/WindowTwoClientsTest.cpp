@@ -6,6 +6,7 @@
 #include "ClientService.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
+#include "ComparableDocument.h"
 #include "EventLoopWait.h"
 #include "FirstDifference.h"
 #include "MainWindowHost.h"
@@ -167,23 +168,6 @@ public:
     QList<bool> edits;
 };
 
-// Loading drops ended locks the same way on every copy, so only content counts.
-QVariantMap normalised(const QVariantMap& dictionary)
-{
-    QVariantMap result = ZeltoDocument::initFromDictionnary(dictionary)->toDictionnary();
-    QVariantList tasks = result.value(QStringLiteral("tasks")).toList();
-    for (QVariant& entry : tasks) {
-        QVariantMap form = entry.toMap();
-        QVariantMap attributes = form.value(QStringLiteral("attributes")).toMap();
-        if (!attributes.value(kZeltoTaskEditedAttribute).toBool())
-            attributes.remove(kZeltoTaskEditedAttribute);
-        form.insert(QStringLiteral("attributes"), attributes);
-        entry = form;
-    }
-    result.insert(QStringLiteral("tasks"), tasks);
-    return result;
-}
-
 } // namespace
 
 class WindowTwoClients : public ServerFixture
@@ -222,8 +206,8 @@ protected:
 
     QString differenceFromServer(Member& member)
     {
-        return firstDifference(normalised(member.document().toDictionnary()),
-                               normalised(server().document().toDictionnary()));
+        return firstDifference(comparableDocument(member.document().toDictionnary()),
+                               comparableDocument(server().document().toDictionnary()));
     }
 
     QList<quint64> tasks;
