@@ -1,3 +1,4 @@
+#include "AccessibleActions.h"
 #include "AccountCreationService.h"
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
@@ -135,6 +136,13 @@ TEST_F(AssistantWindowTest, SetsUpAFreshServerThroughItsPages)
     EXPECT_EQ(ui().finishViewField->text(), QStringLiteral("The setup of the server is complete"));
     EXPECT_FALSE(ui().previousButton->isEnabled());
     EXPECT_EQ(ui().nextButton->text(), QStringLiteral("Close"));
+    // What a screen reader reads: the step, the result, and the button as it shows.
+    EXPECT_EQ(AccessibleActions::readText(ui().stepTextField), ui().stepTextField->text());
+    EXPECT_FALSE(ui().stepTextField->text().isEmpty());
+    EXPECT_EQ(AccessibleActions::readText(ui().finishViewField),
+              QStringLiteral("The setup of the server is complete"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ui().nextButton)->text(QAccessible::Name),
+              QStringLiteral("Close"));
     clickNext();
     EXPECT_FALSE(assistant->isVisible());
     EXPECT_EQ(connectSheetsOpened, 1);

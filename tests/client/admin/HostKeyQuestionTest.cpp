@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-// The program's storage test, as the program's composition installs it: an unknown SSH host key is
-// put to the user in the host-key dialog, whose answer decides the test.
+// The program's storage test, as its composition installs it: an unknown SSH host key is put
+// to the user in the host-key dialog, whose answer decides the test.
 class HostKeyQuestionTest : public ClientWindowFixture
 {
 protected:

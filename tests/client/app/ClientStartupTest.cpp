@@ -4,6 +4,7 @@
 
 #include "ClientWindowFixture.h"
 
+#include "AccessibleActions.h"
 #include "AdminPasswordWindow.h"
 #include "BonjourServerList.h"
 #include "ClientMainWindow.h"
@@ -275,6 +276,20 @@ TEST_F(ClientStartupTest, TheSwitchShowsTheCalendarsWeekOrTheList)
     EXPECT_FALSE(client->isCalendarShown());
     EXPECT_TRUE(client->window().listSegment().isChecked());
     EXPECT_TRUE(client->taskSelectionIndexSet().isEmpty());
+}
+
+// The switch's segments through an assistive tool's Toggle do what a click does.
+TEST_F(ClientStartupTest, TheSwitchsAccessibleToggleShowsTheCalendarOrTheList)
+{
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().calendarSegment()));
+    EXPECT_TRUE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().calendarSegment().isChecked());
+    EXPECT_TRUE(client->window().ui().showCalendarAction->isChecked());
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().listSegment()));
+    EXPECT_FALSE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().ui().showListAction->isChecked());
 }
 
 TEST_F(ClientStartupTest, ClosingTheWindowQuits)

@@ -3,6 +3,7 @@
 
 #include "ClientWindowFixture.h"
 
+#include "AccessibleActions.h"
 #include "AdminPasswordWindow.h"
 #include "ClientMainWindow.h"
 #include "ClientService.h"
@@ -254,6 +255,26 @@ TEST_F(ClientWindowTest, AnotherMembersChangeShowsItsActivityLine)
     ASSERT_TRUE(waitUntil([&] { return status.text() == QStringLiteral("Ann edtited a task"); }));
     EXPECT_EQ(client->session().document()->taskForID(taskID)->title(),
               QStringLiteral("Paint the fence"));
+
+    // A screen reader reads the states themselves, each named for what it reports.
+    Ui::DashboardView& dashboard = client->window().dashboard().ui();
+    const struct
+    {
+        QLabel* label;
+        QString name;
+    } states[] = {{&status, QStringLiteral("Activity")},
+                  {dashboard.connectionStateField, QStringLiteral("Connection state")},
+                  {dashboard.dashboardTaskCountField, QStringLiteral("Open tasks")},
+                  {dashboard.dashboardCompletedTaskCountField, QStringLiteral("Done tasks")}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name.toStdString());
+        EXPECT_EQ(AccessibleActions::readText(state.label), state.label->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(state.label)->text(QAccessible::Name),
+                  state.name);
+    }
+    EXPECT_EQ(AccessibleActions::readText(dashboard.connectionStateField),
+              QStringLiteral("Connected as Bob"));
+    EXPECT_EQ(AccessibleActions::readText(&status), QStringLiteral("Ann edtited a task"));
 }
 
 TEST_F(ClientWindowTest, AReceivedCommentRaisesTheDashboardBadge)

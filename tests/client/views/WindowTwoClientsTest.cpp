@@ -1,3 +1,4 @@
+#include "AccessibleActions.h"
 #include "AlertPresenter.h"
 #include "ClientCommandRights.h"
 #include "ClientComposition.h"
@@ -278,6 +279,35 @@ TEST_F(WindowTwoClients, AnEditLocksTheTaskForTheOtherUntilItEnds)
     settle(*ann, id);
     EXPECT_EQ(differenceFromServer(*ann), QString());
     EXPECT_EQ(differenceFromServer(*bob), QString());
+}
+
+// An assistive tool drives the toolbar's edit item by its accessible actions: Press starts the
+// edit, Toggle (the item is checked while the edit runs) ends it and sends the task, as a click.
+TEST_F(WindowTwoClients, TheEditItemsAccessibleActionsStartAndEndTheEdit)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    std::unique_ptr<Member> bob = join(kBobEmail, QStringLiteral("bob-pw"));
+    const quint64 id = tasks[0];
+    QToolButton& item = ann->delegate->window().editTaskButton();
+
+    ann->select(id);
+    ASSERT_TRUE(AccessibleActions::press(&item));
+    ASSERT_EQ(ann->commands().editedTaskID(), id);
+    ASSERT_TRUE(waitUntil([&] { return bob->locked(id); }));
+    QLineEdit* title = ann->commands().inspector().editor().titleField();
+    title->setText(QStringLiteral("Read aloud"));
+    emit title->textEdited(title->text());
+
+    ASSERT_TRUE(AccessibleActions::toggle(&item)) << "checked while the edit runs";
+    EXPECT_EQ(ann->commands().editedTaskID(), 0u);
+    EXPECT_EQ(ann->edits, (QList<bool>{true, false}));
+    EXPECT_FALSE(item.isChecked());
+    ASSERT_TRUE(waitUntil([&] { return !bob->locked(id); })) << "the lock ends for everyone";
+    EXPECT_EQ(bob->document().taskForID(id)->title(), QStringLiteral("Read aloud"));
+    ASSERT_TRUE(waitUntil([&] {
+        const ZeltoTask* stored = server().document().taskForID(id);
+        return stored && stored->title() == QStringLiteral("Read aloud");
+    }));
 }
 
 TEST_F(WindowTwoClients, TheWireOrderIsUpdateEndThenTheReadMark)

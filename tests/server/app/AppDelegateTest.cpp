@@ -240,9 +240,10 @@ TEST_F(AppDelegateTest, PortFieldStartsOnReturnAndRefusesWhatIsNoPort)
     for (const Case& entry : refused) {
         SCOPED_TRACE(std::string(entry.text) + (entry.pressReturn ? " Return" : " left"));
         bool restarted = false;
-        // The watch ends with this case: the server outlives it and goes later in the test.
-        QObject caseScope;
-        QObject::connect(delegate->documentServer(), &QObject::destroyed, &caseScope,
+        // Goes before restarted does, taking the connection along: the server that a later
+        // stop destroys must not write to this iteration's flag.
+        QObject watch;
+        QObject::connect(delegate->documentServer(), &QObject::destroyed, &watch,
                          [&restarted] { restarted = true; });
         field->setFocus();
         field->selectAll();
