@@ -234,7 +234,9 @@ TEST_F(TaskEditorWidget, TheTagFieldIsATokenField)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        for (const QString& tag : task().tags())
+        // A copy: untagging changes the task's own list.
+        const QStringList carried = task().tags();
+        for (const QString& tag : carried)
             document->untagTaskForTag(&task(), tag);
         for (const QString& tag : c.before)
             document->tagTaskWithTag(&task(), tag);
