@@ -8,30 +8,10 @@
 #include "ZDCalendarPanelControllerAdditions.h"
 #include "ZeltoDocument.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QMenu>
-#include <QStringListModel>
 
 using Localization::localizedString;
 using TaskEditorChoices::MenuEntry;
-
-namespace {
-
-const QString kTagSeparator = QStringLiteral(",");
-
-QStringList tagNames(const QString& text)
-{
-    QStringList names;
-    for (const QString& part : text.split(kTagSeparator)) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
-}
-
-} // namespace
 
 TaskInspectorViewController& TaskInspectorViewController::sharedInstance()
 {
@@ -54,14 +34,11 @@ TaskInspectorViewController::TaskInspectorViewController()
     m_ui->categoryPopUpButton->setMenu(m_categoryAddMenu);
     m_ui->userPopUpButton->setMenu(m_userAddMenu);
 
-    m_tagModel = new QStringListModel(this);
-    m_tagCompleter = new QCompleter(m_tagModel, this);
-    // The model holds the matches already, in the document's order and by exact case.
-    m_tagCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_tagCompleter->setCaseSensitivity(Qt::CaseSensitive);
-    m_tagCompleter->setWidget(m_ui->tagField);
-    connect(m_tagCompleter, qOverload<const QString&>(&QCompleter::activated), this,
-            &TaskInspectorViewController::completeTag);
+    // Tags are tokens: a name is never cut up again, commas and all.
+    m_ui->tagField->setEditable(true);
+    m_ui->tagField->input()->setPlaceholderText(localizedString(QStringLiteral("Add a tag")));
+    m_ui->tagField->setCompletionSource(
+        [this](const QString& typed) { return tagCompletions(typed); });
     connectFields();
     setUser(nullptr);
 }
@@ -104,10 +81,15 @@ void TaskInspectorViewController::connectFields()
     m_ui->dueDateCalendarButton->setIcon(ControlImages::icon(QStringLiteral("icon_calendar")));
     connect(m_ui->dueDateCalendarButton, &QToolButton::clicked, this,
             [this] { ZDCalendarPanelControllerAdditions::showCalendarPanel(*m_ui->dueDateField); });
-    connect(m_ui->tagField, &QLineEdit::textEdited, this,
-            &TaskInspectorViewController::tagTextEdited);
-    connect(m_ui->tagField, &QLineEdit::editingFinished, this,
-            [this] { applyTagText(m_ui->tagField->text()); });
+    connect(m_ui->tagField, &TokenStrip::tokensTyped, this, &TaskInspectorViewController::addTags);
+    connect(m_ui->tagField, &TokenStrip::removeRequested, this, [this](const QVariant& name) {
+        const ZeltoTask* task = editedTask();
+        if (!task)
+            return;
+        QStringList rest = task->tags();
+        rest.removeOne(name.toString());
+        setTags(rest);
+    });
     connect(m_ui->categoryField, &TokenStrip::tokenClicked, this,
             [this](const QVariant& object, QToolButton* button) {
                 if (QMenu* menu = tokenMenuFor(true, object.toULongLong()))
@@ -190,8 +172,19 @@ void TaskInspectorViewController::showTask()
     m_ui->doneBox->setChecked(task && task->done());
     m_ui->flaggedBox->setChecked(task && task->flagged());
     m_ui->descriptionField->setPlainText(task ? task->description() : QString());
-    m_ui->tagField->setText(task ? task->tags().join(kTagSeparator + QLatin1Char(' ')) : QString());
+    m_ui->tagField->input()->clear();
     m_showing = false;
+    showTags();
+}
+
+void TaskInspectorViewController::showTags()
+{
+    QList<TokenStrip::Token> tokens;
+    if (const ZeltoTask* task = editedTask()) {
+        for (const QString& name : task->tags())
+            tokens.append({name, name});
+    }
+    m_ui->tagField->setTokens(tokens);
 }
 
 void TaskInspectorViewController::showTokens()
@@ -309,40 +302,27 @@ QStringList TaskInspectorViewController::tagCompletions(const QString& typed) co
     return m_document ? TaskEditorChoices::tagCompletions(*m_document, typed) : QStringList();
 }
 
-void TaskInspectorViewController::tagTextEdited(const QString& text)
-{
-    const QString typed = text.section(kTagSeparator, -1).trimmed();
-    const QStringList matches = typed.isEmpty() ? QStringList() : tagCompletions(typed);
-    m_tagModel->setStringList(matches);
-    if (matches.isEmpty())
-        m_tagCompleter->popup()->hide();
-    else
-        m_tagCompleter->complete();
-}
-
-void TaskInspectorViewController::completeTag(const QString& completion)
-{
-    QStringList parts = m_ui->tagField->text().split(kTagSeparator);
-    parts.last() = (parts.size() > 1 ? QStringLiteral(" ") : QString()) + completion;
-    m_ui->tagField->setText(parts.join(kTagSeparator));
-}
-
-void TaskInspectorViewController::applyTagText(const QString& text)
+void TaskInspectorViewController::addTags(const QStringList& names)
 {
     ZeltoTask* task = editedTask();
     if (!task)
         return;
-    const QStringList names = tagNames(text);
     TaskEditorChoices::addTags(*m_document, *task, names);
     emit refreshOutlineViewItem();
-    if (TaskEditorChoices::setTags(*m_document, *task, names))
+    showTags();
+}
+
+void TaskInspectorViewController::setTags(const QStringList& tags)
+{
+    ZeltoTask* task = editedTask();
+    if (!task)
+        return;
+    if (TaskEditorChoices::setTags(*m_document, *task, tags))
         emit refreshOutlineViewItem();
-    m_ui->tagField->setText(task->tags().join(kTagSeparator + QLatin1Char(' ')));
+    showTags();
 }
 
 void TaskInspectorViewController::commitPendingEdits()
 {
-    const ZeltoTask* task = editedTask();
-    if (task && tagNames(m_ui->tagField->text()) != task->tags())
-        applyTagText(m_ui->tagField->text());
+    m_ui->tagField->commitTyped();
 }

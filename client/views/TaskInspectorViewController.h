@@ -4,10 +4,8 @@
 
 #include <memory>
 
-class QCompleter;
 class QLineEdit;
 class QMenu;
-class QStringListModel;
 class QToolButton;
 class User;
 class ZeltoDocument;
@@ -49,9 +47,12 @@ public:
     void removeCategory(quint64 categoryID);
     void addUser(quint64 memberID);
     void removeUser(quint64 memberID);
-    // The tag field's new text, as when editing it ends.
-    void applyTagText(const QString& text);
-    // Takes in what a field still holds uncommitted (the tag field's text).
+    // Names that became tokens of the tag field: those the task does not carry yet are
+    // tagged.
+    void addTags(const QStringList& names);
+    // The tag field's new value: tags missing from it (a token removed) leave the task.
+    void setTags(const QStringList& tags);
+    // Takes in what a field still holds uncommitted (names typed into the tag field).
     void commitPendingEdits();
     QStringList tagCompletions(const QString& typed) const;
     QMenu* categoryAddMenu() const { return m_categoryAddMenu; }
@@ -75,8 +76,7 @@ private:
     void showTask();
     void rebuildMenus();
     void showTokens();
-    void tagTextEdited(const QString& text);
-    void completeTag(const QString& completion);
+    void showTags();
     bool mayAssign() const;
     void changed();
 
@@ -85,8 +85,6 @@ private:
     QMenu* m_userAddMenu = nullptr;
     QMenu* m_categoryRemoveMenu = nullptr;
     QMenu* m_userRemoveMenu = nullptr;
-    QCompleter* m_tagCompleter = nullptr;
-    QStringListModel* m_tagModel = nullptr;
     ZeltoDocument* m_document = nullptr;
     quint64 m_editedTaskID = 0;
     const User* m_user = nullptr;
