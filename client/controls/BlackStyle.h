@@ -18,10 +18,15 @@ public:
     static const char* tableScrollerProperty();
     // The ring around a control that has the keyboard focus.
     static QColor focusColour();
+    // The frame of a field (text, number, date, list): between the field's text and its ground,
+    // so that the field shows against the window in dark and light panes alike.
+    static QColor fieldOutline(const QPalette& palette);
 
     QPalette standardPalette() const override { return darkPalette(); }
     void polish(QPalette& palette) override;
     using QProxyStyle::polish;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
@@ -36,6 +41,7 @@ public:
 private:
     static void drawFocusRing(const QStyleOption& option, QPainter* painter, const QRectF& rect,
                               double radius);
+    static void drawFieldFrame(const QStyleOption& option, QPainter* painter);
     void drawScrollBar(const QStyleOptionSlider& option, QPainter* painter,
                        const QWidget* widget) const;
 };

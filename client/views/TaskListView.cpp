@@ -1,5 +1,6 @@
 #include "TaskListView.h"
 
+#include "LightPanePalette.h"
 #include "TaskListDelegate.h"
 #include "TaskListModel.h"
 #include "TaskRowDelegate.h"
@@ -22,17 +23,8 @@ TaskListView::TaskListView(QWidget* parent) : QListView(parent)
     setUniformItemSizes(false);
     setFrameShape(QFrame::NoFrame);
     // The rows are drawn light on every style, the dark one included, so that their done boxes,
-    // separators and section bands keep their contrast.
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, Qt::white);
-        colours.setColor(group, QPalette::Window, Qt::white);
-        colours.setColor(group, QPalette::Button, Qt::white);
-        colours.setColor(group, QPalette::Text, QColor(20, 20, 20));
-        colours.setColor(group, QPalette::WindowText, QColor(20, 20, 20));
-        colours.setColor(group, QPalette::PlaceholderText, QColor(128, 128, 128));
-    }
-    setPalette(colours);
+    // separators and section bands keep their contrast; dates and headers in the dimmer text.
+    setPalette(LightPanePalette::make(Qt::white));
 }
 
 void TaskListView::setTaskModel(TaskListModel* model)

@@ -249,14 +249,17 @@ TEST(BlackSegmentedControl, AClickSelectsTheSegmentUnderIt)
 TEST(BlackStyleTest, DrawsPushButtonsAndCheckBoxesAsTheDarkCells)
 {
     BlackStyle style;
+    // The cells draw in the widget's palette: the dark look's, as ZeltoClient gives every window.
     QPushButton push;
     push.setStyle(&style);
+    push.setPalette(BlackStyle::darkPalette());
     push.resize(100, 32);
     EXPECT_EQ(push.sizeHint().height(), 32);
     EXPECT_EQ(renderWidget(push), button({QString(), push.font()}));
 
     QCheckBox box(QStringLiteral("Done"));
     box.setStyle(&style);
+    box.setPalette(BlackStyle::darkPalette());
     box.setChecked(true);
     box.resize(80, 18);
     BlackCheckBoxButtonCell::State expected =
