@@ -94,7 +94,8 @@ QPalette BlackStyle::darkPalette()
     set(QPalette::Button, DarkColors::grey(0.2));
     set(QPalette::ButtonText, Qt::white);
     set(QPalette::BrightText, Qt::white);
-    set(QPalette::Highlight, QColor::fromRgbF(0.16f, 0.44f, 0.84f));
+    // Dark enough that white reads on it, also where a view lightens it a little.
+    set(QPalette::Highlight, QColor(30, 95, 190));
     set(QPalette::HighlightedText, Qt::white);
     set(QPalette::ToolTipBase, DarkColors::grey(0.25));
     set(QPalette::ToolTipText, Qt::white);

@@ -6,14 +6,17 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegion>
+#include <QScopeGuard>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -123,9 +126,16 @@ bool showsText(const QWidget& widget)
         return !text->document()->isEmpty();
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget))
         return !plain->document()->isEmpty();
-    // Rows of lists are drawn by their delegates: in the list's palette too.
-    if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget))
-        return view->model() && view->model()->rowCount(view->rootIndex()) > 0;
+    // Rows of lists are drawn by their delegates: in the list's palette too. Rows that are
+    // widgets of their own are looked at as such.
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget)) {
+        const QAbstractItemModel* model = view->model();
+        if (!model || model->rowCount(view->rootIndex()) == 0)
+            return false;
+        const QModelIndex first = model->index(0, 0, view->rootIndex());
+        return !model->data(first, Qt::DisplayRole).toString().isEmpty() &&
+               !view->indexWidget(first);
+    }
     return false;
 }
 
@@ -185,6 +195,9 @@ struct RoleResult
 {
     int textPixels = 0;
     double worst = 21;
+    QPoint where;
+    QColor foreground;
+    QColor ground;
 };
 
 RoleResult measureRole(QWidget& window, QWidget& widget, QPalette::ColorRole role,
@@ -211,7 +224,13 @@ RoleResult measureRole(QWidget& window, QWidget& widget, QPalette::ColorRole rol
             if (full == 0 || distance(on[x], under[x]) < kCoverage * full)
                 continue;
             ++result.textPixels;
-            result.worst = std::min(result.worst, ContrastRatio::between(text, background));
+            const double ratio = ContrastRatio::between(text, background);
+            if (ratio < result.worst) {
+                result.worst = ratio;
+                result.where = rect.topLeft() + QPoint(x, y);
+                result.foreground = text;
+                result.ground = background;
+            }
         }
     }
     return result;
@@ -271,8 +290,15 @@ double outlineContrast(const QImage& shown, const QRect& control, const QRect& g
 
 QString TextContrastAudit::Finding::toString() const
 {
-    return QStringLiteral("%1: %2 %3:1, needs %4:1")
-        .arg(widget, what, QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1));
+    QString text =
+        QStringLiteral("%1: %2 %3:1, needs %4:1")
+            .arg(widget, what, QString::number(ratio, 'f', 2), QString::number(needed, 'f', 1));
+    if (foreground.isValid())
+        text += QStringLiteral(" (%1 on %2 at %3,%4)")
+                    .arg(foreground.name(), ground.name())
+                    .arg(where.x())
+                    .arg(where.y());
+    return text;
 }
 
 const QList<QPalette::ColorRole>& TextContrastAudit::textRoles()
@@ -285,6 +311,18 @@ const QList<QPalette::ColorRole>& TextContrastAudit::textRoles()
 
 QList<TextContrastAudit::Finding> TextContrastAudit::check(QWidget& window)
 {
+    // A blinking text cursor would come and go between two drawings.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    // And a focused field's cursor would stand among its text: no field has the focus meanwhile.
+    QPointer<QWidget> focused = window.focusWidget();
+    if (focused)
+        focused->clearFocus();
+    const auto restore = qScopeGuard([flashTime, focused] {
+        QApplication::setCursorFlashTime(flashTime);
+        if (focused)
+            focused->setFocus();
+    });
     QList<Finding> findings;
     const QRect bounds = window.rect();
     const QList<QWidget*> widgets = window.findChildren<QWidget*>();
@@ -309,7 +347,8 @@ QList<TextContrastAudit::Finding> TextContrastAudit::check(QWidget& window)
             textPixels += result.textPixels;
             if (result.worst < needed)
                 findings.append({pathOf(*widget, window), QStringLiteral("text ") + roleName(role),
-                                 result.worst, needed});
+                                 result.worst, needed, result.where, result.foreground,
+                                 result.ground});
         }
         if (textPixels == 0 && showsText(*widget))
             findings.append({pathOf(*widget, window), QStringLiteral("own colour"), 0, needed});

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QPalette>
+#include <QPoint>
 #include <QString>
 
 class QWidget;
@@ -24,6 +26,10 @@ public:
         QString what;
         double ratio = 0;
         double needed = 0;
+        // Where in the window it reads worst, and the two colours there.
+        QPoint where = QPoint();
+        QColor foreground = QColor();
+        QColor ground = QColor();
         QString toString() const;
     };
 
