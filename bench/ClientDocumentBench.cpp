@@ -1,7 +1,9 @@
 // The client's document work, beside the decoding under it, measured in the same run: applying
 // received UpdateTask commands to a local copy through ReceivedCommandApplier, building the
-// local copy from a login reply, and rebuilding the sidebar and the shown task list after one
-// received command.
+// local copy from a login reply, and the window's main thread after commands another member
+// sends (WindowCommandsBench).
+//
+//   zelto_bench_client_document [--tasks N]     N tasks (default 10000)
 
 #include "BenchTiming.h"
 #include "DocumentGenerator.h"
@@ -9,11 +11,14 @@
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "ReceivedCommandApplier.h"
-#include "SidebarRebuildBench.h"
+#include "ServerLog.h"
+#include "SilentLog.h"
+#include "PaintTimedApplication.h"
 #include "User.h"
+#include "WindowCommandsBench.h"
 #include "ZeltoDocument.h"
 
-#include <QApplication>
+#include <QLoggingCategory>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -26,7 +31,7 @@ using namespace BenchTiming;
 
 namespace {
 
-constexpr int kTaskCount = 10000;
+constexpr int kDefaultTaskCount = 10000;
 constexpr int kRuns = 5;
 constexpr double kCommandsPerSecondGoal = 20000;
 constexpr double kBuildGoal = 2;
@@ -104,12 +109,25 @@ int main(int argc, char** argv)
     // The sidebar and the list are drawn offscreen unless a display is asked for.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    PaintTimedApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QLoggingCategory::setFilterRules(QStringLiteral("zelto.*.debug=false\nzelto.*.info=false"));
+    SilentLog silent;
+    ServerLog::setReceiver(&silent);
+    int taskCount = kDefaultTaskCount;
+    const QStringList arguments = app.arguments();
+    const qsizetype at = arguments.indexOf(QStringLiteral("--tasks"));
+    if (at >= 0 && at + 1 < arguments.size())
+        taskCount = arguments[at + 1].toInt();
+    if (taskCount < 100) {
+        std::fprintf(stderr, "usage: zelto_bench_client_document [--tasks N], N at least 100\n");
+        return 2;
+    }
     std::printf("zelto_bench_client_document: %d tasks (light shape), median of %d runs\n\n",
-                kTaskCount, kRuns);
+                taskCount, kRuns);
 
     const std::unique_ptr<ZeltoDocument> source =
-        DocumentGenerator().generate(kTaskCount, DocumentGenerator::TaskShape::light());
+        DocumentGenerator().generate(taskCount, DocumentGenerator::TaskShape::light());
     const QVariantMap sourceForm = source->toDictionnary();
     const QString userName = source->users().front()->name();
     bool failed = false;
@@ -208,7 +226,7 @@ int main(int argc, char** argv)
                              return false;
                          built = ZeltoDocument::initFromDictionnary(
                              reply->value(QStringLiteral("document")).toMap());
-                         return built && int(built->tasks().size()) == kTaskCount;
+                         return built && int(built->tasks().size()) == taskCount;
                      },
                      &failed);
     built.reset();
@@ -233,10 +251,9 @@ int main(int argc, char** argv)
                        .arg(decodedPerSecond, 0, 'f', 0)),
         perSecond >= kCommandsPerSecondGoal);
     std::printf("\n");
-    failed = !runSidebarRebuildBench(*source) || failed;
+    failed = !runWindowCommandsBench(*source) || failed;
     if (failed) {
-        std::printf("FAILED: a command was not applied, a reply did not decode or the sidebar "
-                    "lost its selection\n");
+        std::printf("FAILED: a command was not applied or a reply did not decode\n");
         return 1;
     }
     return 0;

@@ -54,6 +54,12 @@ void ClientThread::sendTitle(size_t client, const QString& title)
     onThread([this, client, title] { m_clients[client]->sendTitle(title); }, false);
 }
 
+void ClientThread::sendCommand(size_t client, const QString& command, const QVariant& object)
+{
+    onThread([this, client, command, object] { m_clients[client]->sendCommand(command, object); },
+             false);
+}
+
 void ClientThread::stream(size_t client, int window, int durationMs)
 {
     onThread([this, client, window, durationMs] { m_clients[client]->stream(window, durationMs); },

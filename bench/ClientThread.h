@@ -32,6 +32,7 @@ public:
 
     // These return at once; see CommandClient.
     void sendTitle(size_t client, const QString& title);
+    void sendCommand(size_t client, const QString& command, const QVariant& object);
     void stream(size_t client, int window, int durationMs);
     // Blocks until every client of the thread watches, or does not.
     void setWatching(bool watching);

@@ -45,6 +45,17 @@ void CommandClient::sendTitle(const QString& title)
     }
 }
 
+void CommandClient::sendCommand(const QString& command, const QVariant& object)
+{
+    const std::optional<QByteArray> body =
+        PropertyListCoder::serializeToXMLData(makeUserCommand(command, object));
+    if (!body || !m_connection->sendRequest(makeRequestProperties(kZDProtocolUserCommand), *body,
+                                            true, false)) {
+        qCWarning(lcCommandsBench) << "a command was not sent";
+        m_watch.fail();
+    }
+}
+
 void CommandClient::onRequest(const ReceivedRequest& request)
 {
     if ((!m_watching && !m_streaming) ||

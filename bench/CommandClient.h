@@ -24,6 +24,8 @@ public:
 
     // Sends the task with that title, and tells the watch; a failure goes to the watch.
     void sendTitle(const QString& title);
+    // Sends any user command as it stands; a failure goes to the watch.
+    void sendCommand(const QString& command, const QVariant& object);
     // While watching (the default), every UpdateTask received is decoded and its title told to
     // the watch; otherwise the frames are only taken in (the transport inflates them).
     void setWatching(bool watching) { m_watching = watching; }

@@ -31,7 +31,7 @@ double run(const char* shapeName, const DocumentGenerator::TaskShape& shape)
     for (const QString& text : typed) {
         qsizetype found = 0;
         const double indexed =
-            BenchTiming::medianMillis(runs, [&] { found = index.search(text).size(); });
+            BenchTiming::medianMillis(runs, [&] { found = index.search(*document, text).size(); });
         qsizetype walked = 0;
         const double walk = BenchTiming::medianMillis(
             runs, [&] { walked = QuickSearch::search(*document, text).size(); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownTaskChange.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -15,6 +17,9 @@ public:
 
     // The tasks the calendar places, done ones included.
     virtual void setTasks(const QList<ZeltoTask*>& tasks) = 0;
+    // After a received command: the boxes of just these tasks of the list last set follow
+    // (0: the task leaves it).
+    virtual void updateShownTasks(const QList<ShownTaskChange>& changes) { Q_UNUSED(changes) }
     // 0 day, 1 week, 2 month.
     virtual void setViewMode(int mode) = 0;
     // No task box selected any more.

@@ -3,6 +3,7 @@
 #include "ClientSession.h"
 #include "MainWindowHost.h"
 #include "QuickSearchPanel.h"
+#include "ReceivedCommandApplier.h"
 #include "TaskCommands.h"
 #include "TaskListArea.h"
 #include "TaskRowList.h"
@@ -55,14 +56,31 @@ void QuickSearchController::setSearchString(const QString& text)
     searchfieldTextDidChange();
 }
 
-void QuickSearchController::receivedCommandApplied(const ReceivedCommandEffect&)
+void QuickSearchController::receivedCommandApplied(const ReceivedCommandEffect& effect)
 {
-    // The index holds task pointers: any change may have removed one.
-    m_index.clear();
-    m_searchResult.clear();
-    m_panel->searchResultList().setTasks({});
-    if (!m_panel->isHidden())
-        searchfieldTextDidChange();
+    const ZeltoDocument* document = m_host.session().document();
+    if (!document)
+        return;
+    if (effect.touchedTaskIDs.isEmpty()) {
+        // A lock or a comment: the rows shown draw it.
+        if (!m_panel->isHidden())
+            m_panel->searchResultList().redrawRows();
+        return;
+    }
+    m_index.updateTasks(*document, effect.touchedTaskIDs);
+    if (m_panel->isHidden()) {
+        // The matches may hold a task that has gone: the next search finds them again.
+        m_searchResult.clear();
+        m_panel->searchResultList().setTasks({});
+        return;
+    }
+    const QList<ZeltoTask*> found = m_index.search(*document, m_searchString);
+    if (found == m_searchResult) {
+        // The same tasks: their rows only draw what changed in them.
+        m_panel->searchResultList().redrawRows();
+        return;
+    }
+    searchfieldTextDidChange();
 }
 
 void QuickSearchController::searchfieldTextDidChange()
@@ -74,7 +92,7 @@ void QuickSearchController::searchfieldTextDidChange()
     }
     if (!m_index.isBuilt())
         m_index.build(*document);
-    m_searchResult = m_index.search(m_searchString);
+    m_searchResult = m_index.search(*document, m_searchString);
     m_panel->searchResultList().setTasks(m_searchResult);
     if (m_searchResult.isEmpty()) {
         m_panel->hide();

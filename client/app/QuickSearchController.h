@@ -13,8 +13,8 @@ class QuickSearchPanel;
 
 // The quick search of the main window: typing in its search field lists the tasks found in a
 // floating panel whose own field lies over the main one, so typing goes on there. Both fields
-// hold the same search text. The word index is built again at the first search after the
-// document changed.
+// hold the same search text. The word index is built at the first search after a new document
+// came, and follows each received command for the tasks it touched.
 class QuickSearchController : public QObject, public ReceivedCommandObserver
 {
     Q_OBJECT

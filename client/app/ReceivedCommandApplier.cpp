@@ -150,9 +150,15 @@ bool ReceivedCommandApplier::addCategory(const QVariant& object)
     ZeltoCategory* added = m_document.addCategory(std::move(category));
     // A category created from the task editor joins the task being edited; the link reaches
     // the server with the UpdateTask that ends the edit.
-    if (isOwn(*payload) && m_context->editedTaskID != 0 && m_context->mayAssignEditedTask)
-        m_document.addTaskToCategory(m_document.taskForID(m_context->editedTaskID), added);
+    if (isOwn(*payload) && m_context->editedTaskID != 0 && m_context->mayAssignEditedTask) {
+        if (ZeltoTask* edited = m_document.taskForID(m_context->editedTaskID)) {
+            m_document.addTaskToCategory(edited, added);
+            m_effect.touchedTaskIDs.append(edited->ID());
+        }
+    }
     m_effect.rebuildSidebar = true;
+    m_effect.recountSidebar = !added->tasks().isEmpty() &&
+                              added->tasks() != QList<quint64>{m_context->editedTaskID};
     m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     reportOthers(*payload, kCreatedCategoryFormat);
     return true;
@@ -164,9 +170,11 @@ bool ReceivedCommandApplier::deleteCategory(const QVariant& object)
     if (!payload)
         return false;
     ZeltoCategory* category = m_document.categoryForID(identifierOf(*payload, kCategoryID));
+    const QList<quint64> tasks = category ? category->tasks() : QList<quint64>();
     // Refused for the uncategorized category, which is never removed.
     if (!m_document.removeCategory(category))
         return false;
+    m_effect.touchedTaskIDs = tasks;
     m_effect.rebuildSidebar = true;
     reportOthers(*payload, kDeletedCategoryFormat);
     return true;
@@ -222,6 +230,7 @@ bool ReceivedCommandApplier::addTasks(const QVariant& object)
         if (task->ID() == 0 || m_document.taskForID(task->ID()))
             continue;
         lastAdded = m_document.addTask(std::move(task));
+        m_effect.touchedTaskIDs.append(lastAdded->ID());
     }
     if (!lastAdded)
         return false;
@@ -251,6 +260,7 @@ bool ReceivedCommandApplier::deleteTask(const QVariant& object)
         return false;
     m_effect.rebuildSidebar = true;
     m_effect.changedTaskID = removed->ID();
+    m_effect.touchedTaskIDs.append(removed->ID());
     reportOthers(*payload, kDeletedTaskFormat);
     return true;
 }
@@ -314,6 +324,7 @@ bool ReceivedCommandApplier::updateTask(const QVariant& object)
     TaskRelationMerge::mergeRelations(m_document, *local, *updated);
 
     m_effect.changedTaskID = local->ID();
+    m_effect.touchedTaskIDs.append(local->ID());
     m_effect.rebuildSidebar = true;
     m_effect.refreshTaskList = true;
     m_effect.taskDidUpdate = true;
@@ -331,6 +342,7 @@ bool ReceivedCommandApplier::addUser(const QVariant& object)
         return false;
     m_document.addUser(std::move(member));
     m_effect.rebuildSidebar = true;
+    m_effect.recountSidebar = true;
     return true;
 }
 
@@ -340,6 +352,7 @@ bool ReceivedCommandApplier::deleteUser(const QVariant& object)
     if (!form || !m_document.removeUser(m_document.userForID(identifierOf(*form, kID))))
         return false;
     m_effect.rebuildSidebar = true;
+    m_effect.recountSidebar = true;
     return true;
 }
 
@@ -354,8 +367,10 @@ bool ReceivedCommandApplier::updateUser(const QVariant& object)
     const std::unique_ptr<ZeltoUser> updated = ZeltoUser::initFromDictionnary(*form);
     local->setName(updated->name());
     local->setIconBase64(updated->iconBase64());
-    if (updated->email() != local->email())
+    if (updated->email() != local->email()) {
         m_document.updateUserWithEmail(local, updated->email());
+        m_effect.recountSidebar = true;
+    }
     m_effect.rebuildSidebar = true;
     return true;
 }

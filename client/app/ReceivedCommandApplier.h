@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -27,7 +28,15 @@ struct ReceivedCommandEffect
     QString activityText;
     // The task that changed; 0 for none.
     quint64 changedTaskID = 0;
+    // Every task added, removed, or changed in its values or links, so that the views file
+    // and count just these again.
+    QList<quint64> touchedTaskIDs;
+    // The sidebar follows: its rows (categories, members, tags and their titles) and the
+    // counts and lists of the touched tasks.
     bool rebuildSidebar = false;
+    // The sidebar is counted and filled afresh: a change of members can change whose tasks
+    // are "mine", and records read from a form may list tasks that do not list them.
+    bool recountSidebar = false;
     // A task edit running here is to get the document again (categories changed under it).
     bool refreshTaskEditor = false;
     // The task's rows and the calendar redraw ("ZeltoTaskDidUpdateNotification").

@@ -30,8 +30,10 @@ void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
     const ReceivedCommandEffect effect =
         ReceivedCommandApplier(*session.document()).apply(command, context);
 
-    if (effect.rebuildSidebar)
+    if (effect.recountSidebar)
         m_host.sidebar().refreshOutlineViewItem();
+    else if (effect.rebuildSidebar)
+        m_host.sidebar().tasksChanged(effect.touchedTaskIDs);
     if (effect.refreshTaskList)
         m_host.setTaskSelectionIndexSet(m_host.taskSelectionIndexSet());
     if (!effect.activityText.isEmpty())

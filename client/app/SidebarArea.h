@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class ZeltoCategory;
@@ -19,6 +20,14 @@ public:
     // and runs the selection handling for the row selected afterwards, leaving a running task
     // edit and the task selection alone.
     virtual void refreshOutlineViewItem() = 0;
+    // After a received command changed these tasks (added, removed, changed) and maybe the
+    // categories, members or tags: the rows, their counts, and the task list and calendar of
+    // the selected row follow for just those tasks. By default, a rebuild.
+    virtual void tasksChanged(const QList<quint64>& taskIDs)
+    {
+        Q_UNUSED(taskIDs)
+        refreshOutlineViewItem();
+    }
     // Runs the selection handling again for the selected row, as after a program's selection
     // without notification (the list/calendar switch): fills list and calendar.
     virtual void outlineViewSelectionDidChange() = 0;

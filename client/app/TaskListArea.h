@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShownTaskChange.h"
 #include "TaskListSection.h"
 
 #include <QList>
@@ -29,6 +30,10 @@ public:
     // 0 due date, 1 title, 2 first tag, 3 priority (highest first).
     virtual void setTaskSortingMode(int mode) = 0;
     virtual void setSortControlVisible(bool visible) = 0;
+    // After a received command: files again just these tasks of the list last set, each as
+    // often as its change says (0: it leaves the list). Rows come, go, move or redraw; the rest
+    // stay as they are, selected ones selected.
+    virtual void updateShownTasks(const QList<ShownTaskChange>& changes) { Q_UNUSED(changes) }
 
     // The task a row shows; none for a section row or a row that does not exist.
     virtual ZeltoTask* taskAtRow(int row) const = 0;

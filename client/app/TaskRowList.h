@@ -15,6 +15,8 @@ public:
     using QWidget::QWidget;
 
     virtual void setTasks(const QList<ZeltoTask*>& tasks) = 0;
+    // The tasks given changed in place: the rows draw them again.
+    virtual void redrawRows() {}
     virtual int rowCount() const = 0;
     // The height of one row, so that a panel can fit the list to its rows.
     virtual int rowHeight() const = 0;

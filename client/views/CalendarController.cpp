@@ -9,6 +9,8 @@
 #include "ZDTodoPriorityToColorTransformer.h"
 #include "ZeltoDocument.h"
 
+#include <algorithm>
+
 CalendarController::CalendarController(const CalendarEnvironment& environment)
     : m_environment(environment), m_boxContext(std::make_shared<TaskCalendarObject::Context>())
 {
@@ -114,21 +116,56 @@ void CalendarController::changeTimespan(int selectedIndex)
 void CalendarController::setTasks(const QList<ZeltoTask*>& tasks)
 {
     m_taskIDs.clear();
+    m_boxes.clear();
     if (m_calendarView)
         m_calendarView->removeAllCalendarObject();
     for (ZeltoTask* task : tasks) {
-        if (!task || task->noDueDate())
+        if (task && !task->noDueDate())
+            addBox(*task);
+    }
+}
+
+void CalendarController::addBox(const ZeltoTask& task)
+{
+    m_taskIDs.append(task.ID());
+    auto box = std::make_shared<TaskCalendarObject>(task.ID(), m_boxContext);
+    if (m_selectedTaskID != 0 && task.ID() == m_selectedTaskID) {
+        if (m_selectedObject)
+            m_selectedObject->setSelected(false);
+        box->setSelected(true);
+        m_selectedObject = box;
+    }
+    m_boxes[task.ID()].append(box);
+    if (m_calendarView)
+        m_calendarView->addCalendarObject(box);
+}
+
+void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
+{
+    for (const ShownTaskChange& change : changes) {
+        const ZeltoTask* task = change.task;
+        const int count = task && !task->noDueDate() ? std::max(change.count, 0) : 0;
+        const auto found = m_boxes.constFind(change.taskID);
+        if (found == m_boxes.constEnd() && count == 0)
             continue;
-        m_taskIDs.append(task->ID());
-        auto box = std::make_shared<TaskCalendarObject>(task->ID(), m_boxContext);
-        if (m_selectedTaskID != 0 && task->ID() == m_selectedTaskID) {
-            if (m_selectedObject)
-                m_selectedObject->setSelected(false);
-            box->setSelected(true);
-            m_selectedObject = box;
+        if (found != m_boxes.constEnd() && found->size() == count && m_calendarView &&
+            std::all_of(found->begin(), found->end(), [&](const auto& box) {
+                return box->filedDay() == m_environment.dayOf(task->date());
+            })) {
+            // Same day: the box stays in its place and draws the task as it is now.
+            m_calendarView->update();
+            continue;
         }
-        if (m_calendarView)
-            m_calendarView->addCalendarObject(box);
+        if (found != m_boxes.constEnd()) {
+            if (m_calendarView) {
+                for (const std::shared_ptr<TaskCalendarObject>& box : *found)
+                    m_calendarView->removeCalendarObject(box);
+            }
+            m_boxes.remove(change.taskID);
+            m_taskIDs.removeAll(change.taskID);
+        }
+        for (int n = 0; n < count; ++n)
+            addBox(*task);
     }
 }
 

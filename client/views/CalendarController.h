@@ -2,8 +2,10 @@
 
 #include "CalendarEnvironment.h"
 #include "CalendarViewDelegate.h"
+#include "ShownTaskChange.h"
 #include "TaskCalendarObject.h"
 
+#include <QHash>
 #include <QList>
 
 #include <memory>
@@ -45,6 +47,10 @@ public:
     // One box per task that has a due date, done tasks included; the task of the selected box
     // stays selected when the list still holds it. Tasks are read, never kept.
     void setTasks(const QList<ZeltoTask*>& tasks);
+    // The boxes of just these tasks follow: a box whose task stays on its day stays where it
+    // stands; one that goes to another day, or is new, goes last on its day, as a dropped box
+    // does.
+    void updateTasks(const QList<ShownTaskChange>& changes);
     const std::shared_ptr<TaskCalendarObject>& selectedObject() const { return m_selectedObject; }
     void setSelectedObject(std::shared_ptr<TaskCalendarObject> box);
     // The identifiers of the tasks last given.
@@ -63,6 +69,7 @@ public:
 private:
     void updateCalendarView();
     ZeltoTask* taskForID(quint64 taskID) const;
+    void addBox(const ZeltoTask& task);
 
     CalendarEnvironment m_environment;
     int m_viewMode = 0;
@@ -74,6 +81,7 @@ private:
     CalendarView* m_calendarView = nullptr;
     QDateTime m_currentDate;
     QList<quint64> m_taskIDs;
+    QHash<quint64, QList<std::shared_ptr<TaskCalendarObject>>> m_boxes;
     std::shared_ptr<TaskCalendarObject::Context> m_boxContext;
     // The task whose drag started: its lock is this client's until the drag ends.
     quint64 m_movingTaskID = 0;

@@ -37,6 +37,9 @@ public:
     // A new box of the same kind with the same frame and date: visible, not selected, untracked.
     virtual std::shared_ptr<CalendarObject> copy() const;
 
+    // The day the grid has the box filed under; invalid while it is not filed.
+    QDate filedDay() const { return m_filedDay; }
+
     // Whether the other box stands for the same thing (a rebuilt box of the same item).
     virtual bool representsSameAs(const CalendarObject& other) const { return &other == this; }
 

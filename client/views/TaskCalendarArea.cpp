@@ -4,6 +4,7 @@
 #include "ClientSession.h"
 #include "MainWindowHost.h"
 #include "TaskCommands.h"
+#include "ZeltoDocument.h"
 #include "ZeltoTask.h"
 
 #include <QVBoxLayout>
@@ -26,6 +27,55 @@ TaskCalendarArea::~TaskCalendarArea()
 
 void TaskCalendarArea::setTasks(const QList<ZeltoTask*>& tasks)
 {
+    if (m_host.isCalendarShown()) {
+        m_behind = false;
+        m_pendingTaskIDs.clear();
+        m_pane->calendarController().setTasks(tasks);
+        return;
+    }
+    m_behind = true;
+    m_pendingTaskIDs.clear();
+    for (const ZeltoTask* task : tasks) {
+        if (task)
+            m_pendingTaskIDs.append(task->ID());
+    }
+}
+
+void TaskCalendarArea::updateShownTasks(const QList<ShownTaskChange>& changes)
+{
+    if (m_host.isCalendarShown() && !m_behind) {
+        m_pane->calendarController().updateTasks(changes);
+        return;
+    }
+    if (!m_behind) {
+        m_pendingTaskIDs = m_pane->calendarController().taskIDs();
+        m_behind = true;
+    }
+    for (const ShownTaskChange& change : changes) {
+        m_pendingTaskIDs.removeAll(change.taskID);
+        for (int n = 0; change.task && n < change.count; ++n)
+            m_pendingTaskIDs.append(change.taskID);
+    }
+}
+
+void TaskCalendarArea::showEvent(QShowEvent* event)
+{
+    CalendarArea::showEvent(event);
+    catchUp();
+}
+
+void TaskCalendarArea::catchUp()
+{
+    if (!m_behind)
+        return;
+    m_behind = false;
+    const ZeltoDocument* document = m_host.session().document();
+    QList<ZeltoTask*> tasks;
+    for (quint64 taskID : std::as_const(m_pendingTaskIDs)) {
+        if (ZeltoTask* task = document ? document->taskForID(taskID) : nullptr)
+            tasks.append(task);
+    }
+    m_pendingTaskIDs.clear();
     m_pane->calendarController().setTasks(tasks);
 }
 

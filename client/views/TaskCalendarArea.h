@@ -8,7 +8,8 @@ class CalendarPane;
 class MainWindowHost;
 
 // The calendar in the main window's task area: the pane with its controller, answering the
-// controller for the main controller. The account, the document and the running edit come from
+// controller for the main controller. It makes boxes only while the window shows it: tasks
+// given meanwhile are kept by identifier and become boxes when it is shown again. The account, the document and the running edit come from
 // the host; the information palette and the moves go through the host's task commands. A click
 // elsewhere than on the task being edited ends that edit first, so that no editor leaves a task
 // locked behind it.
@@ -25,6 +26,7 @@ public:
 
     // CalendarArea
     void setTasks(const QList<ZeltoTask*>& tasks) override;
+    void updateShownTasks(const QList<ShownTaskChange>& changes) override;
     void setViewMode(int mode) override;
     void clearSelectedObject() override;
 
@@ -41,7 +43,16 @@ public:
     ZeltoDocument* calendarDocument() const override;
     quint64 calendarEditedTaskID() const override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // Makes the boxes of the tasks kept while hidden.
+    void catchUp();
+
     MainWindowHost& m_host;
     CalendarPane* m_pane;
+    // While hidden: the tasks given, by identifier, and whether the boxes lag behind them.
+    QList<quint64> m_pendingTaskIDs;
+    bool m_behind = false;
 };

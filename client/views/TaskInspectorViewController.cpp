@@ -1,9 +1,11 @@
 #include "TaskInspectorViewController.h"
 
+#include "ControlImages.h"
 #include "Localization.h"
 #include "TaskEditorChoices.h"
 #include "ui_TaskInspectorViewController.h"
 #include "User.h"
+#include "ZDCalendarPanelControllerAdditions.h"
 #include "ZeltoDocument.h"
 
 #include <QAbstractItemView>
@@ -41,6 +43,7 @@ TaskInspectorViewController::TaskInspectorViewController()
     : m_ui(std::make_unique<Ui::TaskInspectorViewController>())
 {
     m_ui->setupUi(this);
+    m_dueFormatWithTime = m_ui->dueDateField->displayFormat();
     m_categoryAddMenu = new QMenu(this);
     m_categoryAddMenu->setObjectName(QStringLiteral("categoryAddMenu"));
     m_userAddMenu = new QMenu(this);
@@ -77,7 +80,13 @@ void TaskInspectorViewController::connectFields()
     connect(m_ui->titleField, &QLineEdit::textEdited, this,
             onTask([](ZeltoTask& task, const QString& text) { task.setTitle(text); }));
     connect(m_ui->dueDateField, &QDateTimeEdit::dateTimeChanged, this,
-            onTask([](ZeltoTask& task, const QDateTime& date) { task.setDate(date); }));
+            onTask([this](ZeltoTask& task, const QDateTime& date) {
+                // A field that shows the date alone changes the date alone.
+                if (m_ui->dueDateField->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+                    task.setDate(date);
+                else
+                    task.setDate(QDateTime(date.date(), task.date().toLocalTime().time()));
+            }));
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, this,
             onTask([](ZeltoTask& task, bool on) { task.setNoDueDate(on); }));
     connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this,
@@ -92,8 +101,16 @@ void TaskInspectorViewController::connectFields()
         if (!m_showing && m_editedTask)
             m_editedTask->setDescription(m_ui->descriptionField->toPlainText());
     });
-    connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField,
-            [this](bool on) { m_ui->dueDateField->setEnabled(!on); });
+    connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this, [this](bool on) { showDueTime(!on); });
+    connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField, [this](bool on) {
+        m_ui->dueDateField->setEnabled(!on);
+        m_ui->dueDateCalendarButton->setEnabled(!on);
+    });
+    // The shared date panel, pointing at the field; each date picked there is the field's own
+    // change.
+    m_ui->dueDateCalendarButton->setIcon(ControlImages::icon(QStringLiteral("icon_calendar")));
+    connect(m_ui->dueDateCalendarButton, &QToolButton::clicked, this,
+            [this] { ZDCalendarPanelControllerAdditions::showCalendarPanel(*m_ui->dueDateField); });
     connect(m_ui->tagField, &QLineEdit::textEdited, this,
             &TaskInspectorViewController::tagTextEdited);
     connect(m_ui->tagField, &QLineEdit::editingFinished, this,
@@ -165,10 +182,12 @@ void TaskInspectorViewController::showTask()
     m_showing = true;
     const ZeltoTask* task = m_editedTask;
     m_ui->titleField->setText(task ? task->title() : QString());
+    showDueTime(!(task && task->noDueTime()));
     m_ui->dueDateField->setDateTime(task && task->date().isValid() ? task->date().toLocalTime()
                                                                    : QDateTime());
     m_ui->noDueDateBox->setChecked(task && task->noDueDate());
     m_ui->dueDateField->setEnabled(!(task && task->noDueDate()));
+    m_ui->dueDateCalendarButton->setEnabled(!(task && task->noDueDate()));
     m_ui->noDueTimeBox->setChecked(task && task->noDueTime());
     m_ui->priorityField->setValue(task ? task->priority() : 0);
     m_ui->doneBox->setChecked(task && task->done());
@@ -176,6 +195,19 @@ void TaskInspectorViewController::showTask()
     m_ui->descriptionField->setPlainText(task ? task->description() : QString());
     m_ui->tagField->setText(task ? task->tags().join(kTagSeparator + QLatin1Char(' ')) : QString());
     m_showing = false;
+}
+
+void TaskInspectorViewController::showDueTime(bool shown)
+{
+    // The date panel opened from the field follows what the field shows. A field without time
+    // sets its time to midnight: it shows the task's own again, which stays the task's.
+    const bool showing = m_showing;
+    m_showing = true;
+    m_ui->dueDateField->setDisplayFormat(shown ? m_dueFormatWithTime
+                                               : locale().dateFormat(QLocale::ShortFormat));
+    if (m_editedTask && m_editedTask->date().isValid())
+        m_ui->dueDateField->setDateTime(m_editedTask->date().toLocalTime());
+    m_showing = showing;
 }
 
 void TaskInspectorViewController::showTokens()

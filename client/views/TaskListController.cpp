@@ -4,6 +4,7 @@
 #include "ZeltoTask.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -13,6 +14,15 @@ const char* const kSectionTitles[TaskListController::SectionCount] = {
 };
 
 constexpr qint64 kSecondsPerDay = 86400;
+
+// The order in which the sections are displayed. "Tasks" has no header row, so it goes before
+// "Done": after it, the open tasks would look filed under "Done". With sections on it is empty,
+// and the order is the table's.
+constexpr int kDisplayOrder[] = {TaskListController::Later,     TaskListController::NextWeek,
+                                 TaskListController::ThisWeek,  TaskListController::Today,
+                                 TaskListController::Yesterday, TaskListController::Earlier,
+                                 TaskListController::NoDueDate, TaskListController::Tasks,
+                                 TaskListController::Done};
 
 } // namespace
 
@@ -60,9 +70,14 @@ int TaskListController::rowOfTask(const ZeltoTask* task) const
 
 int TaskListController::sectionOf(const ZeltoTask& task) const
 {
+    return sectionFor(task, m_useSeparator);
+}
+
+int TaskListController::sectionFor(const ZeltoTask& task, bool useSeparator) const
+{
     if (task.done())
         return Done;
-    if (!m_useSeparator)
+    if (!useSeparator)
         return Tasks;
     // A task with no date at all has no due date either, whatever its flag says.
     if (task.noDueDate() || !task.date().isValid())
@@ -78,9 +93,17 @@ void TaskListController::filterTasks()
 {
     for (const std::unique_ptr<TaskSeparator>& section : m_sections)
         section->elements().clear();
+    m_filed.clear();
+    m_filedWithSeparator = m_useSeparator;
     for (ZeltoTask* task : std::as_const(m_tasks)) {
-        if (task)
-            m_sections[sectionOf(*task)]->elements().append(task);
+        if (!task)
+            continue;
+        const int section = sectionOf(*task);
+        m_sections[section]->elements().append(task);
+        Filed& filed = m_filed[task->ID()];
+        filed.task = task;
+        filed.section = section;
+        ++filed.count;
     }
     updateTasksList();
 }
@@ -89,18 +112,38 @@ bool TaskListController::sortsBefore(const ZeltoTask& a, const ZeltoTask& b, int
 {
     switch (mode) {
     case ByDueDate:
-        return a.date() < b.date();
+        if (a.date() != b.date())
+            return a.date() < b.date();
+        break;
     case ByTitle:
-        return a.title().compare(b.title(), Qt::CaseInsensitive) < 0;
-    case ByFirstTag:
-        if (a.tags().isEmpty() || b.tags().isEmpty())
-            return a.tags().isEmpty() && !b.tags().isEmpty();
-        return a.tags().first() < b.tags().first();
-    case ByPriority:
-        return a.priority() > b.priority();
-    default:
-        return false;
+        if (const int order = a.title().compare(b.title(), Qt::CaseInsensitive); order != 0)
+            return order < 0;
+        break;
+    case ByFirstTag: {
+        const bool aUntagged = a.tags().isEmpty();
+        const bool bUntagged = b.tags().isEmpty();
+        if (aUntagged != bUntagged)
+            return aUntagged;
+        if (!aUntagged && a.tags().first() != b.tags().first())
+            return a.tags().first() < b.tags().first();
+        break;
     }
+    case ByPriority:
+        if (a.priority() != b.priority())
+            return a.priority() > b.priority();
+        break;
+    default:
+        break;
+    }
+    return a.ID() < b.ID();
+}
+
+void TaskListController::sortSection(TaskSeparator& section) const
+{
+    const int mode = m_taskSortingMode;
+    std::stable_sort(
+        section.elements().begin(), section.elements().end(),
+        [mode](const ZeltoTask* a, const ZeltoTask* b) { return sortsBefore(*a, *b, mode); });
 }
 
 void TaskListController::updateTasksList()
@@ -117,14 +160,12 @@ void TaskListController::updateTasksList()
         emit displayedCategoryChanged();
         return;
     }
-    // "Tasks" has no header row, so it goes before "Done": after it, the open tasks would
-    // look filed under "Done". With sections on it is empty, and the order is the table's.
-    static const int order[] = {Later,   NextWeek,  ThisWeek, Today, Yesterday,
-                                Earlier, NoDueDate, Tasks,    Done};
     QList<Row> displayed;
     QList<TaskSeparator*> sections;
-    for (int index : order) {
+    for (int index : kDisplayOrder) {
         TaskSeparator* section = m_sections[index].get();
+        // Every section, shown or not, stays sorted: updateTasks() inserts by the order.
+        sortSection(*section);
         if (index == Done && !m_showDoneTasks)
             continue;
         if (section->elements().isEmpty())
@@ -132,17 +173,171 @@ void TaskListController::updateTasksList()
         if (index != Tasks)
             displayed.append(Row{section, nullptr});
         sections.append(section);
-        const int mode = m_taskSortingMode;
-        std::stable_sort(
-            section->elements().begin(), section->elements().end(),
-            [mode](const ZeltoTask* a, const ZeltoTask* b) { return sortsBefore(*a, *b, mode); });
         if (section->expand()) {
             for (ZeltoTask* task : std::as_const(section->elements()))
                 displayed.append(Row{nullptr, task});
         }
     }
     m_displayedTasks = std::move(displayed);
+    m_shownDone = m_showDoneTasks;
+    for (int index = 0; index < SectionCount; ++index)
+        m_shown[index] = sections.contains(m_sections[index].get());
     emit displayedTasksChanged();
     m_displayedCategory = std::move(sections);
     emit displayedCategoryChanged();
+}
+
+bool TaskListController::isDisplayable(int section) const
+{
+    return !(section == Done && !m_shownDone) && !m_sections[section]->elements().isEmpty();
+}
+
+int TaskListController::firstRowOf(int section) const
+{
+    int row = 0;
+    for (int index : kDisplayOrder) {
+        if (index == section)
+            return row;
+        if (m_shown[index])
+            row += headerRows(index) +
+                   (m_sections[index]->expand() ? int(m_sections[index]->elements().size()) : 0);
+    }
+    return row;
+}
+
+int TaskListController::insertionIndex(int section, const ZeltoTask& task) const
+{
+    const QList<ZeltoTask*>& elements = m_sections[section]->elements();
+    const int mode = m_taskSortingMode;
+    return int(std::lower_bound(elements.begin(), elements.end(), &task,
+                                [mode](const ZeltoTask* a, const ZeltoTask* b) {
+                                    return sortsBefore(*a, *b, mode);
+                                }) -
+               elements.begin());
+}
+
+void TaskListController::insertRows(int first, const QList<Row>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    m_displayedTasks.insert(first, rows.size(), Row{});
+    std::copy(rows.begin(), rows.end(), m_displayedTasks.begin() + first);
+    emit rowsInserted(first, int(rows.size()));
+}
+
+void TaskListController::removeRows(int first, int count)
+{
+    if (count <= 0)
+        return;
+    m_displayedTasks.remove(first, count);
+    emit rowsRemoved(first, count);
+}
+
+void TaskListController::updateDisplayedCategory()
+{
+    QList<TaskSeparator*> sections;
+    for (int index : kDisplayOrder) {
+        if (m_shown[index])
+            sections.append(m_sections[index].get());
+    }
+    if (sections == m_displayedCategory)
+        return;
+    m_displayedCategory = std::move(sections);
+    emit displayedCategoryChanged();
+}
+
+void TaskListController::updateTasks(const QList<ShownTaskChange>& changes)
+{
+    for (const ShownTaskChange& change : changes)
+        updateTask(change);
+    updateDisplayedCategory();
+}
+
+qsizetype TaskListController::unfileTask(const Filed& filed)
+{
+    QList<ZeltoTask*>& elements = m_sections[filed.section]->elements();
+    // The task may have changed in place since it was filed, so its place is looked for, not
+    // worked out; its entries stand together.
+    const qsizetype index = elements.indexOf(filed.task);
+    if (index >= 0)
+        elements.remove(index, filed.count);
+    m_tasks.removeAll(filed.task);
+    return index;
+}
+
+void TaskListController::updateTask(const ShownTaskChange& change)
+{
+    const auto found = m_filed.constFind(change.taskID);
+    const std::optional<Filed> old =
+        found != m_filed.constEnd() ? std::optional<Filed>(*found) : std::nullopt;
+    const int count = change.task ? std::max(change.count, 0) : 0;
+    if (old && count != 0 && old->count != count) {
+        // Listed a different number of times: out entirely, then in again.
+        updateTask(ShownTaskChange{change.taskID, nullptr, 0});
+        updateTask(change);
+        return;
+    }
+    if (!old && count == 0)
+        return;
+    ZeltoTask* task = change.task;
+    const int to = count != 0 ? sectionFor(*task, m_filedWithSeparator) : -1;
+
+    // A section that gets its first task shows its header first.
+    if (to >= 0 && !m_shown[to] && !(to == Done && !m_shownDone)) {
+        QList<Row> header;
+        if (headerRows(to) != 0)
+            header.append(Row{m_sections[to].get(), nullptr});
+        const int row = firstRowOf(to);
+        m_shown[to] = true;
+        insertRows(row, header);
+    }
+
+    // The task's own rows go, come, move or stay.
+    const int from = old ? old->section : -1;
+    const bool visibleBefore = old && m_shown[from] && m_sections[from]->expand();
+    int fromRow = -1;
+    if (old) {
+        const int sectionStart = firstRowOf(from) + headerRows(from);
+        const qsizetype index = unfileTask(*old);
+        fromRow = sectionStart + int(std::max<qsizetype>(index, 0));
+        m_filed.remove(change.taskID);
+    }
+    const int entries = old ? old->count : count;
+    int toRow = -1;
+    if (to >= 0) {
+        const int index = insertionIndex(to, *task);
+        m_sections[to]->elements().insert(index, count, task);
+        for (int n = 0; n < count; ++n)
+            m_tasks.append(task);
+        m_filed.insert(change.taskID, Filed{task, to, count});
+        toRow = firstRowOf(to) + headerRows(to) + index;
+    }
+    const bool visibleAfter = to >= 0 && m_shown[to] && m_sections[to]->expand();
+    if (visibleBefore && visibleAfter) {
+        if (fromRow == toRow) {
+            for (int n = 0; n < entries; ++n)
+                m_displayedTasks[toRow + n] = Row{nullptr, task};
+            emit rowsChanged(toRow, entries);
+        } else {
+            // Qt counts the destination before the move.
+            const int destination = toRow > fromRow ? toRow + entries : toRow;
+            m_displayedTasks.remove(fromRow, entries);
+            m_displayedTasks.insert(toRow, entries, Row{nullptr, task});
+            emit rowsMoved(fromRow, entries, destination);
+        }
+    } else {
+        if (visibleBefore)
+            removeRows(fromRow, entries);
+        if (visibleAfter)
+            insertRows(toRow, QList<Row>(count, Row{nullptr, task}));
+    }
+
+    // A section left without tasks takes its header away.
+    if (from >= 0 && m_shown[from] && m_sections[from]->elements().isEmpty()) {
+        const int row = firstRowOf(from);
+        const int rows = headerRows(from);
+        m_shown[from] = false;
+        if (rows != 0)
+            removeRows(row, rows);
+    }
 }

@@ -13,6 +13,40 @@ TaskListModel::TaskListModel(TaskListController& controller, QObject* parent)
 {
     connect(&m_controller, &TaskListController::displayedTasksChanged, this,
             &TaskListModel::rebuild);
+    // The controller has made each change already; the rows here follow it one at a time.
+    const auto rows = [this](int first, int count) {
+        return m_controller.displayedTasks().mid(first, count);
+    };
+    connect(&m_controller, &TaskListController::rowsInserted, this,
+            [this, rows](int first, int count) {
+                beginInsertRows(QModelIndex(), first, first + count - 1);
+                m_rows.insert(first, count, TaskListController::Row{});
+                const QList<TaskListController::Row> added = rows(first, count);
+                std::copy(added.begin(), added.end(), m_rows.begin() + first);
+                endInsertRows();
+            });
+    connect(&m_controller, &TaskListController::rowsRemoved, this, [this](int first, int count) {
+        beginRemoveRows(QModelIndex(), first, first + count - 1);
+        m_rows.remove(first, count);
+        endRemoveRows();
+    });
+    connect(&m_controller, &TaskListController::rowsMoved, this,
+            [this](int first, int count, int destination) {
+                beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(),
+                              destination);
+                const QList<TaskListController::Row> moved = m_rows.mid(first, count);
+                m_rows.remove(first, count);
+                const int to = destination > first ? destination - count : destination;
+                m_rows.insert(to, count, TaskListController::Row{});
+                std::copy(moved.begin(), moved.end(), m_rows.begin() + to);
+                endMoveRows();
+            });
+    connect(&m_controller, &TaskListController::rowsChanged, this,
+            [this, rows](int first, int count) {
+                const QList<TaskListController::Row> changed = rows(first, count);
+                std::copy(changed.begin(), changed.end(), m_rows.begin() + first);
+                emit dataChanged(index(first), index(first + count - 1));
+            });
     m_rows = m_controller.displayedTasks();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ShownTaskChange.h"
+
 #include <QList>
 
 class User;
@@ -31,6 +33,8 @@ public:
     virtual void setTaskList(const QList<ZeltoTask*>& tasks) = 0;
     virtual void setCalendarTasks(const QList<ZeltoTask*>& tasks) = 0;
     virtual void setTaskSortingMode(int mode) = 0;
+    // The list and the calendar take these tasks again, for the row still selected.
+    virtual void updateShownTasks(const QList<ShownTaskChange>& changes) = 0;
     virtual bool isCalendarShown() const = 0;
 
     virtual void setSortControlVisible(bool visible) = 0;

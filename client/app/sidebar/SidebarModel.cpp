@@ -1,6 +1,7 @@
 #include "SidebarModel.h"
 
 #include "Localization.h"
+#include "SidebarCounts.h"
 #include "SidebarTaskQuery.h"
 #include "TaskDropRule.h"
 #include "TaskPasteboard.h"
@@ -38,6 +39,12 @@ void SidebarModel::setContext(ZeltoDocument* document, const User* account)
     m_account = account;
 }
 
+void SidebarModel::countsChanged()
+{
+    if (!m_items.isEmpty())
+        emit dataChanged(index(0), index(int(m_items.size()) - 1), {BadgeRole});
+}
+
 int SidebarModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
@@ -68,7 +75,9 @@ QVariant SidebarModel::data(const QModelIndex& index, int role) const
     case BadgeRole:
         if (!m_document || !m_account)
             return 0;
-        return SidebarTaskQuery(*m_document, *m_account, m_calendar).badgeNumber(*item);
+        // Without counts kept for it, a model counts afresh.
+        return m_counts ? m_counts->badgeNumber(*item)
+                        : SidebarTaskQuery(*m_document, *m_account, m_calendar).badgeNumber(*item);
     case IconNameRole:
         return SidebarTaskQuery::iconName(*item);
     default:

@@ -7,13 +7,15 @@
 
 #include <functional>
 
+class SidebarCounts;
 class TaskDropRule;
 class User;
 class ZeltoTask;
 class ZeltoDocument;
 
 // The sidebar's rows for its outline view: a flat list, headers not selectable, category and
-// member rows taking dropped tasks. Badges are counted afresh whenever a row asks. Main thread.
+// member rows taking dropped tasks. Badges are read from the sidebar's counts, which follow
+// every change of the document (or, without them, counted afresh). Main thread.
 class SidebarModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -39,6 +41,10 @@ public:
 
     // What badges and drops are judged against; the document may be none.
     void setContext(ZeltoDocument* document, const User* account);
+    // Where the badges come from; observed. None: counted afresh whenever a row asks.
+    void setCounts(const SidebarCounts* counts) { m_counts = counts; }
+    // The badges changed: every row draws again.
+    void countsChanged();
     void setCalendar(const TaskCalendar& calendar) { m_calendar = calendar; }
     // Called with the tasks an accepted drop moves onto its target.
     using DropHandler =
@@ -63,6 +69,7 @@ private:
     const SidebarItem* dropTarget(int row, const QModelIndex& parent) const;
 
     QList<SidebarItem> m_items;
+    const SidebarCounts* m_counts = nullptr;
     ZeltoDocument* m_document = nullptr;
     const User* m_account = nullptr;
     TaskCalendar m_calendar;

@@ -6,6 +6,7 @@
 #include "SidebarItemList.h"
 #include "SidebarModel.h"
 #include "SidebarRowDelegate.h"
+#include "ShownTaskChange.h"
 #include "SidebarSelectionRule.h"
 #include "SidebarTaskQuery.h"
 #include "TaskPasteboard.h"
@@ -19,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidget* parent)
     : QWidget(parent), m_host(host), m_view(new ZeltoOutlineView(this)),
@@ -50,14 +53,23 @@ SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidge
     m_model->setCalendar(m_calendar);
     m_model->setHeldLocks([this] { return m_host.heldLocks(); });
     m_model->setDropHandler([this](const QList<ZeltoTask*>& tasks, const SidebarItem& target) {
+        QList<quint64> moved;
         for (ZeltoTask* task : tasks) {
             if (target.category)
                 m_host.moveTaskToCategory(*task, *target.category);
             else
                 m_host.moveTaskToMember(*task, *target.member);
+            moved.append(task->ID());
         }
-        // The local copy changed: counts and lists follow once the drop has finished.
-        QTimer::singleShot(0, this, &SidebarPane::refreshOutlineViewItem);
+        // The local copy changed: the counts follow at once, the lists once the drop has
+        // finished.
+        const ZeltoDocument* document = m_host.document();
+        const User* account = m_host.account();
+        if (document && account && m_counts.update(*document, *account, m_calendar, moved)) {
+            m_model->countsChanged();
+            updateDashboard();
+        }
+        QTimer::singleShot(0, this, [this, moved] { tasksChanged(moved); });
     });
 
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
@@ -104,18 +116,12 @@ ZeltoUser* SidebarPane::sourceViewSelectedUser() const
     return item && item->isItem() ? item->member : nullptr;
 }
 
-void SidebarPane::refreshOutlineViewItem()
+bool SidebarPane::setItems(QList<SidebarItem> items)
 {
     const SidebarItem* selected = selectedItem();
     const std::optional<SidebarItem> kept =
         selected ? std::optional<SidebarItem>(*selected) : std::nullopt;
-
-    ZeltoDocument* document = m_host.document();
-    const User* account = m_host.account();
-    m_model->setContext(document, account);
-    m_hover->setDocument(document);
-    m_model->setItems(account ? SidebarItemList::build(document, *account) : QList<SidebarItem>());
-
+    m_model->setItems(std::move(items));
     // A reset clears the selection: restore it unreported, so nothing ends.
     const int row = kept ? m_model->rowOf(*kept) : -1;
     if (row >= 0) {
@@ -125,8 +131,68 @@ void SidebarPane::refreshOutlineViewItem()
                                                   QItemSelectionModel::NoUpdate);
     }
     m_view->viewport()->update();
+    return !kept || row >= 0;
+}
+
+void SidebarPane::refreshOutlineViewItem()
+{
+    ZeltoDocument* document = m_host.document();
+    const User* account = m_host.account();
+    m_model->setContext(document, account);
+    m_model->setCounts(&m_counts);
+    m_hover->setDocument(document);
+    if (document && account)
+        m_counts.recount(*document, *account, m_calendar);
+    else
+        m_counts.clear();
+    setItems(account ? SidebarItemList::build(document, *account) : QList<SidebarItem>());
     updateDashboard();
     outlineViewSelectionDidChange(false);
+}
+
+namespace {
+
+// The same rows, each for the very same record, under the same titles.
+bool sameRows(const QList<SidebarItem>& a, const QList<SidebarItem>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const SidebarItem& x, const SidebarItem& y) {
+                          return x.isSameRow(y) && x.title == y.title && x.category == y.category &&
+                                 x.member == y.member && x.tagObject == y.tagObject;
+                      });
+}
+
+} // namespace
+
+void SidebarPane::tasksChanged(const QList<quint64>& taskIDs)
+{
+    ZeltoDocument* document = m_host.document();
+    const User* account = m_host.account();
+    if (!document || !account) {
+        refreshOutlineViewItem();
+        return;
+    }
+    QList<SidebarItem> items = SidebarItemList::build(document, *account);
+    const bool rowsKept = sameRows(items, m_model->items());
+    const bool selectionKept = rowsKept || setItems(std::move(items));
+    if (!m_counts.update(*document, *account, m_calendar, taskIDs))
+        m_counts.recount(*document, *account, m_calendar);
+    m_model->countsChanged();
+    updateDashboard();
+    const SidebarItem* selected = selectedItem();
+    if (!selectionKept || !selected || !selected->isItem()) {
+        // The selected row went with its record: the list shows what is selected now.
+        outlineViewSelectionDidChange(false);
+        return;
+    }
+    const SidebarTaskQuery query(*document, *account, m_calendar);
+    QList<ShownTaskChange> changes;
+    changes.reserve(taskIDs.size());
+    for (quint64 taskID : taskIDs) {
+        ZeltoTask* task = document->taskForID(taskID);
+        changes.append(ShownTaskChange{taskID, task, task ? query.countOf(*selected, *task) : 0});
+    }
+    m_host.updateShownTasks(changes);
 }
 
 void SidebarPane::updateDashboard()
@@ -138,10 +204,9 @@ void SidebarPane::updateDashboard()
         m_host.setOverallProgress(0);
         return;
     }
-    const SidebarTaskQuery query(*document, *account, m_calendar);
-    const SidebarTaskQuery::Dashboard counts = query.dashboard(m_showOnlyMyTasks);
+    const SidebarTaskQuery::Dashboard counts = m_counts.dashboard(m_showOnlyMyTasks);
     m_host.setDashboardCounts(counts.open, counts.done);
-    m_host.setOverallProgress(query.overallProgress().fraction);
+    m_host.setOverallProgress(m_counts.completedFraction());
 }
 
 void SidebarPane::outlineViewSelectionDidChange(bool notified)

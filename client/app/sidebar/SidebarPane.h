@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SidebarCounts.h"
 #include "SidebarItem.h"
 #include "TaskCalendar.h"
 
@@ -30,9 +31,14 @@ public:
                          QWidget* parent = nullptr);
     ~SidebarPane() override;
 
-    // Builds the rows again from the host's document and re-applies the selection without a
-    // notification: a running task edit and the task selection are left alone.
+    // Builds the rows again from the host's document, counts every task afresh and re-applies
+    // the selection without a notification: a running task edit and the task selection are
+    // left alone.
     void refreshOutlineViewItem();
+    // The same result after a change of just these tasks (and maybe of the categories, members
+    // or tags): the rows are built again (a cheap list), but only these tasks are counted
+    // again and handed to the task list and calendar, for the row still selected.
+    void tasksChanged(const QList<quint64>& taskIDs);
     // The selection handling; `notified` for a selection change the view reports (the user's
     // or a program's), which ends a running task edit and empties the task selection first.
     void outlineViewSelectionDidChange(bool notified = false);
@@ -50,11 +56,14 @@ public:
 
     ZeltoOutlineView* outlineView() const { return m_view; }
     SidebarModel* model() const { return m_model; }
+    const SidebarCounts& counts() const { return m_counts; }
     SidebarHoverCard* hoverCard() const { return m_hover.get(); }
 
 private:
     void hovered(const QModelIndex& index);
     void updateDashboard();
+    // Sets the rows; true when the row that was selected is selected again (unreported).
+    bool setItems(QList<SidebarItem> items);
 
     SidebarHost& m_host;
     ZeltoOutlineView* m_view;
@@ -62,5 +71,6 @@ private:
     SidebarRowDelegate* m_delegate;
     std::unique_ptr<SidebarHoverCard> m_hover;
     TaskCalendar m_calendar;
+    SidebarCounts m_counts;
     bool m_showOnlyMyTasks = false;
 };

@@ -97,6 +97,28 @@ QList<ZeltoTask*> SidebarTaskQuery::tasksFor(const SidebarItem& item) const
     }
 }
 
+int SidebarTaskQuery::countOf(const SidebarItem& item, const ZeltoTask& task) const
+{
+    if (!item.isItem())
+        return 0;
+    switch (item.tag) {
+    case SidebarItem::Categories:
+        return item.category ? int(item.category->tasks().count(task.ID())) : 0;
+    case SidebarItem::Team:
+        return item.member ? int(item.member->tasks().count(task.ID())) : 0;
+    case SidebarItem::Tags:
+        return item.tagObject ? int(item.tagObject->tasks().count(task.ID())) : 0;
+    case SidebarItem::Focus: {
+        if (item.type == SidebarItem::Completed && m_account.isAdmin())
+            return task.done() ? 1 : 0;
+        const ZeltoUser* me = m_document.userForEmail(m_account.email());
+        return me && inFocus(task, item.type) ? int(me->tasks().count(task.ID())) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
 int SidebarTaskQuery::badgeNumber(const SidebarItem& item) const
 {
     if (!item.isItem())

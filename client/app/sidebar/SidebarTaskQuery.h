@@ -24,8 +24,12 @@ public:
     QList<ZeltoTask*> myTasks() const;
     // The tasks a selected row gives the list and the calendar, done ones included.
     QList<ZeltoTask*> tasksFor(const SidebarItem& item) const;
+    // How often tasksFor(item) holds the task (more than once when a record lists it twice).
+    int countOf(const SidebarItem& item, const ZeltoTask& task) const;
     // The number on the row's badge; 0 for a header.
     int badgeNumber(const SidebarItem& item) const;
+    // Whether the task, one of mine, belongs to the focus filter (Completed: done).
+    bool inFocus(const ZeltoTask& task, int type) const;
     // The name of the row's image; empty for a header or a member with an icon of its own.
     static QString iconName(const SidebarItem& item);
 
@@ -50,7 +54,6 @@ private:
     QList<ZeltoTask*> resolved(const QList<quint64>& identifiers) const;
     QList<ZeltoTask*> focusTasks(int type) const;
     QList<ZeltoTask*> completedTasks() const;
-    bool inFocus(const ZeltoTask& task, int type) const;
 
     const ZeltoDocument& m_document;
     const User& m_account;

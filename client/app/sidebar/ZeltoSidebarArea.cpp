@@ -34,6 +34,12 @@ void ZeltoSidebarArea::refreshOutlineViewItem()
     m_pane->refreshOutlineViewItem();
 }
 
+void ZeltoSidebarArea::tasksChanged(const QList<quint64>& taskIDs)
+{
+    m_pane->setShowOnlyMyTasks(m_settings.boolValue(QStringLiteral("dashboardShowOnlyMyTasks")));
+    m_pane->tasksChanged(taskIDs);
+}
+
 void ZeltoSidebarArea::outlineViewSelectionDidChange()
 {
     m_pane->outlineViewSelectionDidChange(false);
@@ -108,6 +114,12 @@ void ZeltoSidebarArea::setCalendarTasks(const QList<ZeltoTask*>& tasks)
 void ZeltoSidebarArea::setTaskSortingMode(int mode)
 {
     m_host.taskList().setTaskSortingMode(mode);
+}
+
+void ZeltoSidebarArea::updateShownTasks(const QList<ShownTaskChange>& changes)
+{
+    m_host.taskList().updateShownTasks(changes);
+    m_host.calendar().updateShownTasks(changes);
 }
 
 bool ZeltoSidebarArea::isCalendarShown() const

@@ -19,6 +19,7 @@ public:
     SidebarPane& pane() { return *m_pane; }
     // SidebarArea
     void refreshOutlineViewItem() override;
+    void tasksChanged(const QList<quint64>& taskIDs) override;
     void outlineViewSelectionDidChange() override;
     void selectRow(int row) override;
     ZeltoCategory* sourceViewSelectedCategory() const override;
@@ -37,6 +38,7 @@ private:
     void setTaskList(const QList<ZeltoTask*>& tasks) override;
     void setCalendarTasks(const QList<ZeltoTask*>& tasks) override;
     void setTaskSortingMode(int mode) override;
+    void updateShownTasks(const QList<ShownTaskChange>& changes) override;
     bool isCalendarShown() const override;
     void setSortControlVisible(bool visible) override;
     void setAddTaskEnabled(bool enabled) override;

@@ -81,6 +81,15 @@ void ZeltoTaskListArea::setTaskList(const QList<ZeltoTask*>& tasks)
     m_controller->setTaskList(tasks);
 }
 
+void ZeltoTaskListArea::updateShownTasks(const QList<ShownTaskChange>& changes)
+{
+    // As after a whole new list, the selection follows its tasks unreported: rows that move
+    // keep it, rows that go take it with them.
+    const QSignalBlocker blocker(m_view->selectionModel());
+    m_controller->updateTasks(changes);
+    m_view->viewport()->update();
+}
+
 void ZeltoTaskListArea::setShowDoneTasks(bool show)
 {
     m_controller->setShowDoneTasks(show);

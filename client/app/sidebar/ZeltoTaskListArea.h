@@ -32,6 +32,7 @@ public:
     void setUseSeparator(bool useSeparator) override;
     void setTaskSortingMode(int mode) override;
     void setSortControlVisible(bool visible) override;
+    void updateShownTasks(const QList<ShownTaskChange>& changes) override;
     ZeltoTask* taskAtRow(int row) const override;
     int indexForTask(const ZeltoTask* task) const override;
     void selectRows(const QList<int>& rows) override;

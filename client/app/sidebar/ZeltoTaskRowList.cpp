@@ -33,6 +33,11 @@ void ZeltoTaskRowList::setTasks(const QList<ZeltoTask*>& tasks)
     m_controller->setTaskList(tasks);
 }
 
+void ZeltoTaskRowList::redrawRows()
+{
+    m_view->viewport()->update();
+}
+
 int ZeltoTaskRowList::rowCount() const
 {
     return m_model->rowCount();

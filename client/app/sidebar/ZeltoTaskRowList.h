@@ -19,6 +19,7 @@ public:
     ~ZeltoTaskRowList() override;
 
     void setTasks(const QList<ZeltoTask*>& tasks) override;
+    void redrawRows() override;
     int rowCount() const override;
     int rowHeight() const override;
 

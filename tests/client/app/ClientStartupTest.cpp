@@ -13,6 +13,7 @@
 #include "ConnectSheet.h"
 #include "EventLoopWait.h"
 #include "RememberedPassword.h"
+#include "StatusMenuController.h"
 #include "ui_ClientMainWindow.h"
 #include "ui_ConnectSheet.h"
 
@@ -65,6 +66,8 @@ TEST_F(ClientStartupTest, FirstLaunchShowsNoSheetAndLaterLaunchesDo)
         EXPECT_TRUE(client->window().isVisible());
         EXPECT_FALSE(client->connection().connectSheet().isVisible());
         EXPECT_EQ(client->session().clientService(), nullptr);
+        EXPECT_EQ(client->statusMenu().statusItem(), nullptr)
+            << "the quick menu's default is not there yet when the item is decided";
     }
     EXPECT_TRUE(clientSettings->boolValue(QStringLiteral("noFirstLaunch")));
     EXPECT_EQ(clientSettings->value(QStringLiteral("mediumTaskCount")).toInt(), 0)
@@ -79,8 +82,36 @@ TEST_F(ClientStartupTest, FirstLaunchShowsNoSheetAndLaterLaunchesDo)
 
     auto later = makeClient();
     later->applicationDidFinishLaunching();
+    EXPECT_NE(later->statusMenu().statusItem(), nullptr);
     EXPECT_TRUE(later->connection().connectSheet().isVisible());
     EXPECT_EQ(later->session().clientService(), nullptr);
+}
+
+// No help pages ship: an item shows only once a deployment configures its page.
+TEST_F(ClientStartupTest, HelpItemsShowOnlyTheirConfiguredPages)
+{
+    {
+        auto client = makeClient();
+        client->applicationDidFinishLaunching();
+        Ui::ClientMainWindow& ui = client->window().ui();
+        for (QAction* item : ui.helpMenu->actions())
+            EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
+        EXPECT_FALSE(ui.helpMenu->menuAction()->isVisible()) << "an empty menu is not shown";
+    }
+    const QUrl faq(QStringLiteral("https://help.example.com/faq"));
+    clientSettings->setValue(QStringLiteral("helpFAQURL"), faq.toString());
+    clientSettings->setValue(QStringLiteral("helpDocumentationURL"), QStringLiteral("  "));
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    Ui::ClientMainWindow& ui = client->window().ui();
+    EXPECT_TRUE(ui.helpMenu->menuAction()->isVisible());
+    QStringList shown;
+    for (QAction* item : ui.helpMenu->actions())
+        if (item->isVisible())
+            shown.append(item->objectName());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("faqAction")});
+    ui.faqAction->trigger();
+    EXPECT_EQ(openedUrls, QList<QUrl>{faq});
 }
 
 TEST_F(ClientStartupTest, ConnectAtLaunchLogsInWithTheRememberedPassword)

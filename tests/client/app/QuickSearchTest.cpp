@@ -38,7 +38,7 @@ TEST(QuickSearchTest, FindsTasksWithAWordStartingWithTheText)
         {" ", {}},          {"kel", {6}},       {"\u212A", {6}}, {"i̇st", {6}},
     };
     QuickSearchIndex index;
-    EXPECT_TRUE(index.search("rep").isEmpty());
+    EXPECT_TRUE(index.search(document, "rep").isEmpty());
     index.build(document);
     const auto ids = [](const QList<ZeltoTask*>& tasks) {
         QList<quint64> found;
@@ -49,7 +49,7 @@ TEST(QuickSearchTest, FindsTasksWithAWordStartingWithTheText)
     for (const Case& c : cases) {
         const QString text = QString::fromUtf8(c.text);
         EXPECT_EQ(ids(QuickSearch::search(document, text)), c.found) << c.text;
-        EXPECT_EQ(ids(index.search(text)), c.found) << "index: " << c.text;
+        EXPECT_EQ(ids(index.search(document, text)), c.found) << "index: " << c.text;
     }
 }
 

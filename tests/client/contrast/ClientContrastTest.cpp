@@ -15,13 +15,10 @@
 // | server settings               | accounts, documents, mail                                     |
 // | host-key dialog, update window| an unknown key; a download halfway                            |
 
-#include "AdministrationAreaFactory.h"
 #include "AdminPasswordWindow.h"
 #include "BonjourServerList.h"
-#include "CalendarAreaFactory.h"
 #include "CategoryInspectorViewController.h"
 #include "ClientMainWindow.h"
-#include "ClientPanesFactory.h"
 #include "ClientSession.h"
 #include "ClientTestDocuments.h"
 #include "ClientWindowFixture.h"
@@ -43,13 +40,11 @@
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
-#include "TaskViewsAreaFactory.h"
 #include "TextContrastAudit.h"
 #include "ui_ServerSetupAssistantWindowController.h"
 #include "ui_ZDAutoUpdater.h"
 #include "UserInfoViewController.h"
 #include "UserInspectorViewController.h"
-#include "UserSheetAccountEditor.h"
 #include "ZDCalendarPanel.h"
 #include "ZDCalendarPanelPopover.h"
 #include "ZeltoOutlineView.h"
@@ -89,12 +84,9 @@ protected:
         storage.insert(QStringLiteral("enableDocumentFiles"), true);
         uploader().setInfo(storage);
         startServer();
-        m_panes = std::make_unique<ClientPanesFactory>(areas, *clientSettings);
-        m_taskViews = std::make_unique<TaskViewsAreaFactory>(*m_panes);
-        m_administration = std::make_unique<AdministrationAreaFactory>(*m_taskViews, clientUploader,
-                                                                       m_accountSheet);
-        m_calendar = std::make_unique<CalendarAreaFactory>(*m_administration);
-        client = makeProgram();
+        // Every pane the program's own, as main.cpp composes it.
+        client = makeClient(ClientComposition::StandIns{});
+        client->window().resize(1180, 720);
         client->applicationDidFinishLaunching();
     }
 
@@ -102,20 +94,6 @@ protected:
     {
         client.reset();
         ClientWindowFixture::TearDown();
-    }
-
-    // ZeltoClient as main.cpp composes it.
-    std::unique_ptr<ZeltoClientAppDelegate> makeProgram()
-    {
-        ZeltoClientAppDelegate::Environment environment;
-        environment.settings = clientSettings.get();
-        environment.uploader = &clientUploader;
-        environment.alerts = &alerts;
-        environment.keychain = &keychain;
-        environment.areas = m_calendar.get();
-        auto made = std::make_unique<ZeltoClientAppDelegate>(environment);
-        made->window().resize(1180, 720);
-        return made;
     }
 
     // A small team at work: dated, late, undated and done tasks, tags, comments, attached
@@ -244,11 +222,6 @@ protected:
             findings.append(finding.toString());
     }
 
-    UserSheetAccountEditor m_accountSheet;
-    std::unique_ptr<ClientPanesFactory> m_panes;
-    std::unique_ptr<TaskViewsAreaFactory> m_taskViews;
-    std::unique_ptr<AdministrationAreaFactory> m_administration;
-    std::unique_ptr<CalendarAreaFactory> m_calendar;
     std::unique_ptr<ZeltoClientAppDelegate> client;
 };
 

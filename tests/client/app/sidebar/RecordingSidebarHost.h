@@ -38,6 +38,10 @@ public:
         calls << QString("calendar %1").arg(tasks.size());
     }
     void setTaskSortingMode(int mode) override { calls << QString("sort %1").arg(mode); }
+    void updateShownTasks(const QList<ShownTaskChange>& changes) override
+    {
+        calls << QString("update %1").arg(changes.size());
+    }
     bool isCalendarShown() const override { return calendarShown; }
     void setSortControlVisible(bool visible) override
     {
