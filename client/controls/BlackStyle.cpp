@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -115,6 +116,36 @@ QPalette BlackStyle::darkPalette()
 void BlackStyle::polish(QPalette& palette)
 {
     palette = darkPalette();
+}
+
+void BlackStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        connect(field, &QLineEdit::textChanged, this, [field] { showPlaceholderLook(*field); });
+        showPlaceholderLook(*field);
+    }
+}
+
+void BlackStyle::unpolish(QWidget* widget)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        disconnect(field, &QLineEdit::textChanged, this, nullptr);
+        QFont font = field->font();
+        font.setItalic(false);
+        field->setFont(font);
+    }
+    QProxyStyle::unpolish(widget);
+}
+
+void BlackStyle::showPlaceholderLook(QLineEdit& field)
+{
+    const bool placeholder = field.text().isEmpty() && !field.placeholderText().isEmpty();
+    if (field.font().italic() == placeholder)
+        return;
+    QFont font = field.font();
+    font.setItalic(placeholder);
+    field.setFont(font);
 }
 
 QColor BlackStyle::fieldOutline(const QPalette& palette)
