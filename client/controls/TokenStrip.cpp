@@ -1,5 +1,7 @@
 #include "TokenStrip.h"
 
+#include "LightPanePalette.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QKeyEvent>
@@ -50,6 +52,12 @@ void TokenStrip::setTokens(const QList<Token>& tokens)
         button->setStyleSheet(QStringLiteral(
             "QToolButton { border: 1px solid #9bb3d6; border-radius: 8px; background: #dfe9f7;"
             " padding: 1px 7px; }"));
+        // Tokens are light in every pane: their names are dark.
+        QPalette colours = button->palette();
+        colours.setColor(QPalette::ButtonText, LightPanePalette::text());
+        colours.setColor(QPalette::Disabled, QPalette::ButtonText,
+                         LightPanePalette::secondaryText());
+        button->setPalette(colours);
         const QVariant object = token.object;
         connect(button, &QToolButton::clicked, this,
                 [this, object, button] { emit tokenClicked(object, button); });

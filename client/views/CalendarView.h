@@ -84,6 +84,8 @@ private:
     double layoutObjectsForDate(QDate day);
     void drawDayForRect(QPainter& painter, const QRectF& dirty);
     void drawDay(QPainter& painter, int index, double width, const QRectF& dirty);
+    // The boxes' title colours, handed to them in the painter (CalendarObject::drawInRect).
+    void setTextColours(QPainter& painter) const;
 
     int dayIndexAt(double x) const;
     void beginMove();

@@ -23,6 +23,7 @@ TaskInspectorViewController::TaskInspectorViewController()
     : m_ui(std::make_unique<Ui::TaskInspectorViewController>())
 {
     m_ui->setupUi(this);
+    m_dueFormatWithTime = m_ui->dueDateField->displayFormat();
     m_categoryAddMenu = new QMenu(this);
     m_categoryAddMenu->setObjectName(QStringLiteral("categoryAddMenu"));
     m_userAddMenu = new QMenu(this);
@@ -57,7 +58,13 @@ void TaskInspectorViewController::connectFields()
     connect(m_ui->titleField, &QLineEdit::textEdited, this,
             onTask([](ZeltoTask& task, const QString& text) { task.setTitle(text); }));
     connect(m_ui->dueDateField, &QDateTimeEdit::dateTimeChanged, this,
-            onTask([](ZeltoTask& task, const QDateTime& date) { task.setDate(date); }));
+            onTask([this](ZeltoTask& task, const QDateTime& date) {
+                // A field that shows the date alone changes the date alone.
+                if (m_ui->dueDateField->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+                    task.setDate(date);
+                else
+                    task.setDate(QDateTime(date.date(), task.date().toLocalTime().time()));
+            }));
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, this,
             onTask([](ZeltoTask& task, bool on) { task.setNoDueDate(on); }));
     connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this,
@@ -72,6 +79,7 @@ void TaskInspectorViewController::connectFields()
         if (ZeltoTask* task = m_showing ? nullptr : editedTask())
             task->setDescription(m_ui->descriptionField->toPlainText());
     });
+    connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this, [this](bool on) { showDueTime(!on); });
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField, [this](bool on) {
         m_ui->dueDateField->setEnabled(!on);
         m_ui->dueDateCalendarButton->setEnabled(!on);
@@ -162,6 +170,7 @@ void TaskInspectorViewController::showTask()
     m_showing = true;
     const ZeltoTask* task = editedTask();
     m_ui->titleField->setText(task ? task->title() : QString());
+    showDueTime(!(task && task->noDueTime()));
     m_ui->dueDateField->setDateTime(task && task->date().isValid() ? task->date().toLocalTime()
                                                                    : QDateTime());
     m_ui->noDueDateBox->setChecked(task && task->noDueDate());
@@ -185,6 +194,19 @@ void TaskInspectorViewController::showTags()
             tokens.append({name, name});
     }
     m_ui->tagField->setTokens(tokens);
+}
+
+void TaskInspectorViewController::showDueTime(bool shown)
+{
+    // The date panel opened from the field follows what the field shows. A field without time
+    // sets its time to midnight: it shows the task's own again, which stays the task's.
+    const bool showing = m_showing;
+    m_showing = true;
+    m_ui->dueDateField->setDisplayFormat(shown ? m_dueFormatWithTime
+                                               : locale().dateFormat(QLocale::ShortFormat));
+    if (m_editedTask && m_editedTask->date().isValid())
+        m_ui->dueDateField->setDateTime(m_editedTask->date().toLocalTime());
+    m_showing = showing;
 }
 
 void TaskInspectorViewController::showTokens()

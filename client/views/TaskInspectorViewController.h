@@ -74,6 +74,8 @@ protected:
 private:
     void connectFields();
     void showTask();
+    // The due field shows the time, or the date alone while "No due time" is ticked.
+    void showDueTime(bool shown);
     void rebuildMenus();
     void showTokens();
     void showTags();
@@ -90,4 +92,5 @@ private:
     const User* m_user = nullptr;
     // Set while the fields show a task, so that showing does not write back.
     bool m_showing = false;
+    QString m_dueFormatWithTime;
 };

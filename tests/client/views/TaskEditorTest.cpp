@@ -4,10 +4,13 @@
 
 #include "ProtocolConstants.h"
 #include "ViewsFixture.h"
+#include "ZDCalendarPanel.h"
+#include "ZDCalendarPanelControllerAdditions.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCompleter>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -104,6 +107,43 @@ TEST_F(TaskEditorWidget, FieldsChangeTheDocumentsOwnTask)
     EXPECT_TRUE(task().done());
     EXPECT_TRUE(task().flagged());
     EXPECT_EQ(task().description(), QStringLiteral("Two coats"));
+}
+
+// While "No due time" is ticked the due field shows the date alone, and so does the date panel
+// opened from it; the time the task holds stays.
+TEST_F(TaskEditorWidget, TheDueFieldShowsNoTimeWhileNoDueTimeIsTicked)
+{
+    const QDateTime due(QDate(2026, 12, 20), QTime(16, 30));
+    task().setDate(due);
+    task().setNoDueTime(true);
+    open(annAccount());
+    auto* field = child<QDateTimeEdit>("dueDateField");
+    auto* noTime = child<QCheckBox>("noDueTimeBox");
+    const auto showsTime = [&] {
+        return bool(field->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+    };
+    EXPECT_FALSE(showsTime());
+    EXPECT_FALSE(field->text().contains(u':')) << field->text().toStdString();
+    EXPECT_FALSE(ZDCalendarPanelControllerAdditions::datePickerElements(*field) &
+                 ZDCalendarPanel::kTimeElements);
+
+    field->setDate(QDate(2026, 12, 22));
+    EXPECT_EQ(task().date().toLocalTime().toString().toStdString(),
+              QDateTime(QDate(2026, 12, 22), QTime(16, 30)).toString().toStdString());
+
+    QTest::mouseClick(noTime, Qt::LeftButton);
+    EXPECT_FALSE(task().noDueTime());
+    EXPECT_TRUE(showsTime());
+    EXPECT_EQ(field->time(), QTime(16, 30)) << "the task's time comes back";
+    EXPECT_TRUE(ZDCalendarPanelControllerAdditions::datePickerElements(*field) &
+                ZDCalendarPanel::kTimeElements);
+    QTest::mouseClick(noTime, Qt::LeftButton);
+    EXPECT_FALSE(showsTime());
+
+    // Another task with a time shows it again.
+    task().setNoDueTime(false);
+    editor.setEditedTask(&task());
+    EXPECT_TRUE(showsTime());
 }
 
 TEST_F(TaskEditorWidget, MenusAddAndTokensRemoveWithTheAssignRight)

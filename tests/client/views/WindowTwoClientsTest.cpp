@@ -29,6 +29,8 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,6 +296,22 @@ TEST_F(WindowTwoClients, TheEditItemsAccessibleActionsStartAndEndTheEdit)
     }));
 }
 
+// The inspector area says what to do while it shows nothing.
+TEST_F(WindowTwoClients, AnEmptyInspectorSaysToSelectATask)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    auto* empty = ann->delegate->window().findChild<QLabel*>(QStringLiteral("emptyInspectorLabel"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("Select a task to see it here"));
+    ann->commands().showInfoForTask(ann->document().taskForID(tasks[0]));
+    EXPECT_NE(ann->delegate->inspectorView(), nullptr);
+    EXPECT_FALSE(empty->isVisible());
+    ann->delegate->setTaskSelectionIndexSet({});
+    EXPECT_EQ(ann->delegate->inspectorView(), nullptr);
+    EXPECT_TRUE(empty->isVisible());
+}
+
 TEST_F(WindowTwoClients, TheWireOrderIsUpdateEndThenTheReadMark)
 {
     std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
@@ -421,6 +439,10 @@ TEST_F(WindowTwoClients, TheDueDatePickedInTheDatePanelReachesTheServer)
     auto* field = editor.findChild<QDateTimeEdit*>(QStringLiteral("dueDateField"));
     ASSERT_TRUE(field);
     EXPECT_FALSE(field->calendarPopup()) << "not Qt's own calendar";
+    // The task has no time of day yet: the field shows one once "No due time" is off.
+    auto* noTime = editor.findChild<QCheckBox*>(QStringLiteral("noDueTimeBox"));
+    ASSERT_TRUE(noTime && noTime->isChecked());
+    QTest::mouseClick(noTime, Qt::LeftButton);
 
     QTest::mouseClick(editor.findChild<QToolButton*>(QStringLiteral("dueDateCalendarButton")),
                       Qt::LeftButton);
