@@ -243,8 +243,8 @@ bool Bench::logInWindow()
 
     m_sender = std::make_unique<ClientThread>(m_watch);
     const QVariantMap form = m_document->taskForID(m_updatedTaskID)->toDictionnary();
-    if (m_sender->logIn(m_port, {m_senderEmail}, {form}, kPassword,
-                        int(m_document->tasks().size()), 120000) != 0)
+    if (m_sender->logIn(m_port, {m_senderEmail}, {form}, kPassword, int(m_document->tasks().size()),
+                        120000) != 0)
         return false;
     m_sender->setWatching(false);
     // The other member's arrival is shown before the measuring starts.
@@ -410,7 +410,8 @@ bool Bench::run()
         !series("UpdateTask, a category of every task shown", kUpdateGoalMs, kRuns, update))
         return false;
     // The search panel open on the first word of the updated task.
-    const QString word = m_document->taskForID(m_updatedTaskID)->title().section(QLatin1Char(' '), 0, 0);
+    const QString word =
+        m_document->taskForID(m_updatedTaskID)->title().section(QLatin1Char(' '), 0, 0);
     delegate.quickSearch().setSearchString(word.toLower());
     spinFor(kSettleMs);
     const bool panelShown = delegate.quickSearch().searchResultPanel().isVisible();
