@@ -282,7 +282,7 @@ protected:
             EXPECT_EQ(sections, freshSections) << "step " << step;
         }
         EXPECT_EQ(g_modelFaults, QStringList()) << "step " << step << ": the models' signals";
-        for (const QString& text : {"re", "rep", "plan", "g", "review", "budget call"})
+        for (const QString text : {"re", "rep", "plan", "g", "review", "budget call"})
             EXPECT_EQ(idsOf(index.search(document, text)),
                       idsOf(QuickSearch::search(document, text)))
                 << "step " << step << ": searching " << text.toStdString();
