@@ -8,6 +8,7 @@
 
 #include "AlertPresenter.h"
 #include "BenchTiming.h"
+#include "ClientComposition.h"
 #include "ClientMainWindow.h"
 #include "ClientService.h"
 #include "ClientServiceDelegate.h"
@@ -20,7 +21,6 @@
 #include "MemberAccount.h"
 #include "PasswordHasher.h"
 #include "PasswordKeychain.h"
-#include "PlaceholderAreaFactory.h"
 #include "PropertyListCoder.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
@@ -93,24 +93,30 @@ public:
     }
 };
 
-// What the program gives its delegate, with stand-ins for the panes, alerts and keychain.
+// What the program gives its delegate: its panes as it composes them, with stand-ins for the
+// alerts and keychain.
 struct ClientParts
 {
-    ZeltoClientAppDelegate::Environment environment(ClientSettings& settings)
+    explicit ClientParts(ClientSettings& settings)
+        : settings(settings), composition(settings, uploader)
+    {}
+
+    ZeltoClientAppDelegate::Environment environment()
     {
         ZeltoClientAppDelegate::Environment made;
         made.settings = &settings;
         made.uploader = &uploader;
         made.alerts = &alerts;
         made.keychain = &keychain;
-        made.areas = &areas;
+        made.areas = &composition;
         return made;
     }
 
+    ClientSettings& settings;
     DocumentUploader uploader{HostedStorageAccount{}};
     NoAlerts alerts;
     NoKeychain keychain;
-    PlaceholderAreaFactory areas;
+    ClientComposition composition;
 };
 
 // Says on standard output when the window is first exposed, then quits.
@@ -151,8 +157,8 @@ int launch(int argc, char** argv, bool bare)
     }
     QTemporaryDir dir;
     ClientSettings settings(dir.filePath(QStringLiteral("client.ini")));
-    ClientParts parts;
-    ZeltoClientAppDelegate delegate(parts.environment(settings));
+    ClientParts parts(settings);
+    ZeltoClientAppDelegate delegate(parts.environment());
     delegate.applicationDidFinishLaunching();
     return application.exec();
 }
@@ -278,8 +284,8 @@ int main(int argc, char** argv)
     settings.setValue(QStringLiteral("serverIPAddress"), QStringLiteral("127.0.0.1"));
     settings.setValue(QStringLiteral("serverIPPort"), QString::number(port));
     settings.setValue(QStringLiteral("userEmail"), member.email());
-    ClientParts parts;
-    ZeltoClientAppDelegate delegate(parts.environment(settings));
+    ClientParts parts(settings);
+    ZeltoClientAppDelegate delegate(parts.environment());
     delegate.applicationDidFinishLaunching();
     spinUntil([&] {
         return delegate.window().windowHandle() && delegate.window().windowHandle()->isExposed();

@@ -199,7 +199,7 @@ void measureSave(ServerThread& server, Case& c)
             QElapsedTimer clock;
             clock.start();
             s.documentChanged();
-            saved = s.documentFragment(0).has_value() && saved;
+            saved = s.documentFragment().has_value() && saved;
             code.push_back(millisSince(clock));
             clock.start();
             s.documentChanged();

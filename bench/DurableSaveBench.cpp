@@ -1,7 +1,9 @@
 // One durable UpdateTask after another through the real server over loopback TCP: from the
 // send to its echo, which leaves only once "document.xml" is on disk. Beside it, in the same
-// run, what no save can avoid: write, fdatasync and rename of the very bytes of that file;
-// and the property-list encode of the 10000-task benchmark document, ours beside libplist's.
+// run, what no save can avoid, done as the server does it: the very bytes of that file
+// written, flushed to disk and renamed over the previous copy, which stays held until the
+// timing ends, then the folder flushed; and the property-list encode of the 10000-task
+// benchmark document, ours beside libplist's.
 
 #include "BenchTiming.h"
 #include "ClientThread.h"
@@ -13,10 +15,12 @@
 #include "MemberAccount.h"
 #include "PasswordHasher.h"
 #include "PropertyListCoder.h"
+#include "RetiredFile.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "ServerThread.h"
 #include "SilentLog.h"
+#include "TaskCounts.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
 
@@ -42,25 +46,27 @@ constexpr int kTimeoutMs = 30000;
 constexpr int kEncodeRuns = 7;
 const QString kPassword = QStringLiteral("correct horse battery");
 
-// The plain way to put bytes durably in place: one write, fdatasync, rename; with
-// `syncFolder`, the folder's fsync after it too, as the server does.
-bool writeSyncRename(const QString& folder, const QByteArray& bytes, bool syncFolder)
+// The floor of a durable replacement, with the server's file handling and nothing else: one
+// write of the bytes, fdatasync, the old file held open while the new one is renamed over it,
+// the folder's fsync. The held file is let go by the caller after the timing, as the server
+// lets its own go once the echo is out: freeing a large file costs about as much as writing it.
+bool writeDurably(const QString& folder, const QByteArray& bytes, RetiredFile& replaced)
 {
-    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/plain.xml.new"));
-    const QByteArray target = QFile::encodeName(folder + QStringLiteral("/plain.xml"));
+    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/plain.xml.saving"));
+    const QString target = folder + QStringLiteral("/plain.xml");
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return false;
     bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
     ok = ::fdatasync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    ok = ::rename(temporary.constData(), target.constData()) == 0 && ok;
-    if (syncFolder) {
-        const int folderFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-        ok = folderFd >= 0 && ::fsync(folderFd) == 0 && ok;
-        if (folderFd >= 0)
-            ::close(folderFd);
-    }
+    replaced.hold(target);
+    ok = ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0 && ok;
+    const int folderFd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = folderFd >= 0 && ::fsync(folderFd) == 0 && ok;
+    if (folderFd >= 0)
+        ::close(folderFd);
     return ok;
 }
 
@@ -75,8 +81,7 @@ struct Case
     int tasks = 0;
     qsizetype fileBytes = 0;
     std::vector<double> updateMs;
-    std::vector<double> plainMs;
-    std::vector<double> plainWithFolderMs;
+    std::vector<double> floorMs;
     int failures = 0;
 };
 
@@ -97,7 +102,7 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
         QFile file(documentPath);
         if (!file.open(QIODevice::WriteOnly) ||
             !file.write(PropertyListCoder::serializeToXMLData(document->toDictionnary()).value()))
-            return {taskCount, 0, {}, {}, {}, 1};
+            return {taskCount, 0, {}, {}, 1};
     }
     UserManager accounts(folder + QStringLiteral("/users-%1.xml").arg(taskCount),
                          folder + QStringLiteral("/none.storedata"),
@@ -119,16 +124,18 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
         c.failures = 1;
         return c;
     }
-    // The references write the bytes of the file the server wrote, in turn with the updates,
+    // The reference writes the bytes of the file the server wrote, in turn with the updates,
     // so that both see the same load of the machine.
-    const auto timePlain = [&](bool syncFolder, std::vector<double>& into) {
+    RetiredFile replaced;
+    const auto timeFloor = [&] {
         const QByteArray bytes = readFile(documentPath);
         c.fileBytes = bytes.size();
         QElapsedTimer clock;
         clock.start();
-        if (bytes.isEmpty() || !writeSyncRename(folder, bytes, syncFolder))
+        if (bytes.isEmpty() || !writeDurably(folder, bytes, replaced))
             ++c.failures;
-        into.push_back(millisSince(clock));
+        c.floorMs.push_back(millisSince(clock));
+        replaced.release();
     };
     EchoWatch watch;
     {
@@ -143,15 +150,14 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
                 ++c.failures;
                 break;
             }
-            // The server finishes its turn (freeing the file the save replaced, after the echo
-            // went out) before anything else is timed, so no reference shares the machine with it.
+            // The server finishes its turn (letting go of the file the save replaced, after the
+            // echo went out) before the reference is timed, so they never share the machine.
             server.onServer([](DocumentServer&) {});
             // The first two warm the caches up.
             if (round < 0)
                 continue;
             c.updateMs.push_back(*ms);
-            timePlain(false, c.plainMs);
-            timePlain(true, c.plainWithFolderMs);
+            timeFloor();
         }
     }
     c.failures += watch.failures();
@@ -227,11 +233,13 @@ int main(int argc, char** argv)
 
     int failures = 0;
     std::vector<Case> cases;
-    for (const auto& [tasks, rounds] : {std::pair{1000, 60}, std::pair{10000, 30}}) {
+    for (const int tasks : TaskCounts::fromArguments({1000, 10000, 50000})) {
+        // A 50000-task save writes some 80 MB: fewer rounds keep the run short.
+        const int rounds = tasks <= 1000 ? 60 : tasks <= 10000 ? 30 : 15;
         cases.push_back(measureCase(tasks, rounds, folder.path(), settings, uploader));
         const Case& c = cases.back();
         failures += c.failures;
-        if (c.updateMs.empty() || c.plainMs.empty()) {
+        if (c.updateMs.empty() || c.floorMs.empty()) {
             std::printf("%d tasks: not measured, see the warnings above\n\n", tasks);
             continue;
         }
@@ -239,16 +247,11 @@ int main(int argc, char** argv)
         std::printf("  sequential durable UpdateTask, send to echo: median %8.2f ms, p90 %.2f "
                     "ms (%zu rounds)\n",
                     median(c.updateMs), percentile(c.updateMs, 0.9), c.updateMs.size());
-        std::printf("  reference: write + fdatasync + rename of its bytes: median %8.2f ms, p90 "
-                    "%.2f ms\n",
-                    median(c.plainMs), percentile(c.plainMs, 0.9));
-        std::printf("  reference: the same and the folder's fsync (the server's floor): median "
-                    "%8.2f ms\n",
-                    median(c.plainWithFolderMs));
-        std::printf("  update / reference                                 x%.2f\n",
-                    median(c.updateMs) / median(c.plainMs));
-        std::printf("  update / reference with the folder's fsync         x%.2f\n\n",
-                    median(c.updateMs) / median(c.plainWithFolderMs));
+        std::printf("  reference: its bytes written, fdatasync, renamed over the held old copy, "
+                    "folder fsync: median %8.2f ms, p90 %.2f ms\n",
+                    median(c.floorMs), percentile(c.floorMs, 0.9));
+        std::printf("  update / reference                                 x%.2f\n\n",
+                    median(c.updateMs) / median(c.floorMs));
     }
 
     const Encode encode = measureEncode();
@@ -262,11 +265,11 @@ int main(int argc, char** argv)
         std::printf(" (libplist not built in)\n\n");
 
     for (const Case& c : cases) {
-        if (c.updateMs.empty() || c.plainMs.empty())
+        if (c.updateMs.empty() || c.floorMs.empty())
             continue;
-        const double ratio = median(c.updateMs) / median(c.plainMs);
-        printGoal(QStringLiteral("%1-task durable UpdateTask within 1.5x of write + fdatasync + "
-                                 "rename")
+        const double ratio = median(c.updateMs) / median(c.floorMs);
+        printGoal(QStringLiteral("%1-task durable UpdateTask within 1.5x of the durable write of "
+                                 "its bytes")
                       .arg(c.tasks),
                   ratio <= 1.5, ratio);
     }

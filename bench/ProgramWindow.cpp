@@ -1,12 +1,7 @@
 #include "ProgramWindow.h"
 
-#include "AdministrationAreaFactory.h"
-#include "CalendarAreaFactory.h"
-#include "ClientPanesFactory.h"
+#include "ClientComposition.h"
 #include "DocumentUploader.h"
-#include "PlaceholderAreaFactory.h"
-#include "TaskViewsAreaFactory.h"
-#include "UserSheetAccountEditor.h"
 
 #include <QTimer>
 
@@ -37,20 +32,15 @@ void ProgramWindow::EmptyKeychain::writePassword(const QString& name, const QStr
 ProgramWindow::ProgramWindow()
     : m_settings(std::make_unique<ClientSettings>(m_dir.filePath(QStringLiteral("client.ini"))))
 {
-    // The chain of main.cpp, in its order.
-    m_placeholders = std::make_unique<PlaceholderAreaFactory>();
-    m_panes = std::make_unique<ClientPanesFactory>(*m_placeholders, *m_settings);
-    m_taskViews = std::make_unique<TaskViewsAreaFactory>(*m_panes);
-    m_accountSheet = std::make_unique<UserSheetAccountEditor>();
-    m_administration = std::make_unique<AdministrationAreaFactory>(
-        *m_taskViews, DocumentUploader::sharedInstance(), *m_accountSheet);
-    m_areas = std::make_unique<CalendarAreaFactory>(*m_administration);
+    // The composition of main.cpp.
+    m_composition =
+        std::make_unique<ClientComposition>(*m_settings, DocumentUploader::sharedInstance());
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = m_settings.get();
     environment.uploader = &DocumentUploader::sharedInstance();
     environment.alerts = &m_alerts;
     environment.keychain = &m_keychain;
-    environment.areas = m_areas.get();
+    environment.areas = m_composition.get();
     environment.openUrl = [](const QUrl&) {
     };
     m_delegate = std::make_unique<ZeltoClientAppDelegate>(environment);

@@ -9,13 +9,7 @@
 
 #include <memory>
 
-class ClientArea;
-class ClientPanesFactory;
-class PlaceholderAreaFactory;
-class TaskViewsAreaFactory;
-class UserSheetAccountEditor;
-class AdministrationAreaFactory;
-class CalendarAreaFactory;
+class ClientComposition;
 
 // ZeltoClient's window composed as client/app/main.cpp composes it: the real sidebar, task list,
 // calendar, task commands, administration and quick search, over a settings file of its own.
@@ -49,11 +43,6 @@ private:
     std::unique_ptr<ClientSettings> m_settings;
     PrintedAlerts m_alerts;
     EmptyKeychain m_keychain;
-    std::unique_ptr<PlaceholderAreaFactory> m_placeholders;
-    std::unique_ptr<ClientPanesFactory> m_panes;
-    std::unique_ptr<TaskViewsAreaFactory> m_taskViews;
-    std::unique_ptr<UserSheetAccountEditor> m_accountSheet;
-    std::unique_ptr<AdministrationAreaFactory> m_administration;
-    std::unique_ptr<CalendarAreaFactory> m_areas;
+    std::unique_ptr<ClientComposition> m_composition;
     std::unique_ptr<ZeltoClientAppDelegate> m_delegate;
 };

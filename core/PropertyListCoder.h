@@ -43,6 +43,11 @@ public:
     // until it is used or changed again.
     static std::optional<QList<QByteArray>> serializeDocumentPieces(const QVariant& value,
                                                                     QByteArray& buffer);
+    // serializeFragment(value, nesting) as pieces to join one after another: each fragment the
+    // value holds is a piece of its own (shared, not copied), and every other piece is a copy
+    // of its own, so the pieces may be joined on another thread. None as above.
+    static std::optional<QList<QByteArray>> serializeFragmentPieces(const QVariant& value,
+                                                                    int nesting);
     // The document of a fragment made for the top level, or none for any other.
     static std::optional<QByteArray> serializeFragmentDocument(const PropertyListFragment& value);
 

@@ -131,6 +131,30 @@ std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVaria
     return pieces;
 }
 
+std::optional<QList<QByteArray>> PropertyListWriter::fragmentPieces(const QVariant& value,
+                                                                    int nesting)
+{
+    if (nesting < 0)
+        return std::nullopt;
+    std::vector<Piece> spans;
+    PropertyListWriter writer;
+    writer.pieces = &spans;
+    // Inside <plist>, the top level is one indent deep.
+    const bool written = writer.value(value, nesting + 1);
+    writer.fragmentBytes(QByteArray());
+    if (!written)
+        return std::nullopt;
+    QList<QByteArray> pieces;
+    pieces.reserve(qsizetype(spans.size()));
+    for (const Piece& span : spans) {
+        if (!span.shared.isNull())
+            pieces.append(span.shared);
+        else if (span.length > 0)
+            pieces.append(QByteArray(writer.out.constData() + span.offset, span.length));
+    }
+    return pieces;
+}
+
 void PropertyListWriter::fragmentBytes(const QByteArray& bytes)
 {
     if (!pieces) {

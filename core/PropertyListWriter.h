@@ -31,6 +31,10 @@ public:
                                                            QByteArray& buffer);
     // The value as written inside `nesting` containers, for a later document to copy.
     static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
+    // fragment(value, nesting) as pieces, each fragment it holds a piece of its own as in
+    // documentPieces; the bytes between them are pieces of their own too, so the pieces
+    // depend on nothing else and may be joined on any thread.
+    static std::optional<QList<QByteArray>> fragmentPieces(const QVariant& value, int nesting);
 
 private:
     PropertyListWriter() = default;

@@ -3,6 +3,8 @@
 #include "ClientRequests.h"
 #include "CommandOutbox.h"
 #include "DocumentServer.h"
+#include "LoginAnswerCache.h"
+#include "LoginAnswerCoding.h"
 #include "LoginVerifier.h"
 #include "MessageConnection.h"
 #include "PropertyListCoder.h"
@@ -53,11 +55,17 @@ Client::~Client()
     detach();
 }
 
-void Client::detach()
+void Client::stopSending()
 {
     m_closing = true;
     m_loginTimer->stop();
     m_heldRequests.clear();
+    m_sentBehindAnswer.clear();
+}
+
+void Client::detach()
+{
+    stopSending();
     if (!m_connection)
         return;
     m_connection->disconnect(this);
@@ -67,7 +75,7 @@ void Client::detach()
 
 bool Client::isLoggedIn() const
 {
-    return m_user && !m_closing;
+    return m_user && !m_closing && !m_awaitingVersion;
 }
 
 bool Client::isAdministrator() const
@@ -77,13 +85,17 @@ bool Client::isAdministrator() const
 
 void Client::sendPrepared(const PreparedRequestPtr& request)
 {
-    if (m_connection && !m_closing)
+    if (!m_connection || m_closing)
+        return;
+    if (m_answerPending)
+        m_sentBehindAnswer.push_back(request);
+    else
         m_connection->sendRequest(request);
 }
 
 void Client::flushOutput()
 {
-    if (m_connection && !m_closing)
+    if (m_connection && !m_closing && !m_answerPending)
         m_connection->flushOutput();
 }
 
@@ -91,9 +103,7 @@ void Client::closeConnection()
 {
     if (!m_connection || m_closing)
         return;
-    m_closing = true;
-    m_loginTimer->stop();
-    m_heldRequests.clear();
+    stopSending();
     m_connection->close();
 }
 
@@ -107,14 +117,33 @@ void Client::answerAndClose(const ReceivedRequest& request, const QVariantMap& r
     answer(request, reply, true);
 }
 
+std::optional<QByteArray> Client::coded(const ReceivedRequest& request, const QVariantMap& reply)
+{
+    std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
+    if (!body)
+        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
+                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
+    return body;
+}
+
+void Client::answerBeforeReset(const ReceivedRequest& request, const QVariantMap& reply)
+{
+    if (!m_connection)
+        return;
+    const std::optional<QByteArray> body = coded(request, reply);
+    if (!body)
+        return;
+    // What can be saved still goes first; what a failing disk holds the reset throws away.
+    m_documentServer->flushCommands();
+    respond(request.number, *body, false);
+}
+
 void Client::answer(const ReceivedRequest& request, const QVariantMap& reply, bool thenClose)
 {
     if (!m_connection)
         return;
-    const std::optional<QByteArray> body = PropertyListCoder::serializeToXMLData(reply);
+    const std::optional<QByteArray> body = coded(request, reply);
     if (!body) {
-        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
-                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
         if (thenClose)
             closeConnection();
         return;
@@ -127,9 +156,7 @@ void Client::answer(const ReceivedRequest& request, const QVariantMap& reply, bo
     }
     if (thenClose) {
         // Nothing more is handled; the connection ends once the answer has gone.
-        m_closing = true;
-        m_loginTimer->stop();
-        m_heldRequests.clear();
+        stopSending();
     }
     m_documentServer->outbox().whenSaved(
         [self = QPointer<Client>(this), number = request.number, bytes = *body, thenClose] {
@@ -147,9 +174,7 @@ void Client::respond(quint32 number, const QByteArray& body, bool thenClose)
     const bool compress = body.size() > m_documentServer->transportLimits().maxFrameBytes / 2;
     m_connection->respond(number, body, kContentType, compress);
     if (thenClose) {
-        m_closing = true;
-        m_loginTimer->stop();
-        m_heldRequests.clear();
+        stopSending();
         m_connection->close();
     }
 }
@@ -168,7 +193,8 @@ void Client::onReceivedRequest(const ReceivedRequest& request)
 void Client::hold(const ReceivedRequest& request)
 {
     const ConnectionBudget& budget = m_documentServer->budget();
-    const bool loggedIn = isLoggedIn();
+    // Past the password check a login gets the budget of one, its answer made or not.
+    const bool loggedIn = m_user && !m_closing;
     const int maxRequests = loggedIn ? budget.maxHeldRequests : budget.preLoginMaxHeldRequests;
     const qint64 maxBytes = loggedIn ? budget.maxHeldBytes : budget.preLoginMaxHeldBytes;
     const qint64 bytes = request.body.size();
@@ -263,8 +289,58 @@ void Client::finishLogin(const ReceivedRequest& request, const QString& email,
         QStringLiteral("User %1 has logged in\n").arg(ServerLog::plain(m_user->name())));
     m_userID = QStringLiteral("%1_%2").arg(
         m_user->email(), QString::number(qint64(DocumentServer::generateNewClientID())));
-    answer(request, ClientRequests(*this, *m_documentServer).loginAnswer());
+    // The connection's next requests wait for the answer, whose document is coded off the
+    // main thread; the client receives the changes made after its version, behind it.
+    m_waiting = true;
+    m_awaitingVersion = true;
+    m_documentServer->loginAnswers().request(
+        this,
+        [this] {
+            m_awaitingVersion = false;
+            m_answerPending = true;
+        },
+        [this, request](const std::shared_ptr<const LoginAnswerCoding>& coding) {
+            sendLoginAnswer(request, coding);
+        });
+}
+
+void Client::sendLoginAnswer(const ReceivedRequest& request,
+                             const std::shared_ptr<const LoginAnswerCoding>& coding)
+{
+    if (m_closing || !m_connection)
+        return;
+    std::optional<LoginAnswerCoding::Body> body =
+        coding->bodyFor(ClientRequests(*this, *m_documentServer).loginAnswer());
+    if (!body) {
+        ServerLog::printLog(QStringLiteral("Could not code an answer to %1.\n")
+                                .arg(ServerLog::plain(request.property(QStringLiteral("action")))));
+        closeConnection();
+        return;
+    }
+    // As every answer: once what came before it is on disk (see answer()).
+    if (m_documentServer->flushCommands()) {
+        deliverLoginAnswer(request.number, body->pieces, body->compressed);
+        return;
+    }
+    m_documentServer->outbox().whenSaved([self = QPointer<Client>(this), number = request.number,
+                                          pieces = std::move(body->pieces),
+                                          compressed = body->compressed] {
+        if (self)
+            self->deliverLoginAnswer(number, pieces, compressed);
+    });
+}
+
+void Client::deliverLoginAnswer(quint32 number, const QList<QByteArray>& body, bool compressed)
+{
+    if (m_closing || !m_connection)
+        return;
+    m_connection->respondWithPieces(number, body, kContentType, compressed);
+    m_answerPending = false;
+    for (const PreparedRequestPtr& request : std::exchange(m_sentBehindAnswer, {}))
+        m_connection->sendRequest(request);
+    m_announced = true;
     m_documentServer->clientLoggedIn(this);
+    m_waiting = false;
     handleHeldRequests();
 }
 
@@ -282,9 +358,7 @@ void Client::handleHeldRequests()
 
 void Client::onClosed()
 {
-    m_closing = true;
-    m_loginTimer->stop();
-    m_heldRequests.clear();
+    stopSending();
     if (m_user)
         ServerLog::printLog(
             QStringLiteral("User %1 has logged out\n").arg(ServerLog::plain(m_user->name())));

@@ -142,9 +142,6 @@ QVariantMap ClientRequests::loginAnswer() const
     QVariantMap reply = makeErrorReply(kZDProtocolNoError);
     reply.insert(QStringLiteral("user"), account.toDictionnaryWithPassword(false));
     reply.insert(QStringLiteral("userID"), m_client.userID());
-    // Coded once for all the logins until the document changes.
-    if (const std::optional<PropertyListFragment>& document = m_server.documentFragment(1))
-        reply.insert(QStringLiteral("document"), QVariant::fromValue(*document));
     reply.insert(QStringLiteral("ftpInfo"), m_server.settings().ftpInfo());
     if (account.isAdmin()) {
         reply.insert(QStringLiteral("smtpInfo"), m_server.settings().smtpInfo());
@@ -157,7 +154,7 @@ void ClientRequests::resetServer(const ReceivedRequest& request)
 {
     if (!senderIsAdministrator(request, true))
         return;
-    m_client.answer(request, makeErrorReply(kZDProtocolNoError));
+    m_client.answerBeforeReset(request, makeErrorReply(kZDProtocolNoError));
     m_server.clientRequestServerReset(&m_client);
 }
 

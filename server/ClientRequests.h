@@ -21,7 +21,8 @@ public:
 
     void handle(const ReceivedRequest& request);
 
-    // The answer to a successful login of the client's account.
+    // The answer to a successful login of the client's account, but for the document, which
+    // the login answers of one version share (LoginAnswerCoding).
     QVariantMap loginAnswer() const;
 
 private:

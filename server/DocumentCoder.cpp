@@ -104,6 +104,23 @@ std::optional<PropertyListFragment> DocumentCoder::code(const ZeltoDocument& doc
     return coded;
 }
 
+std::optional<QList<QByteArray>> DocumentCoder::codePieces(const ZeltoDocument& document,
+                                                           int nesting)
+{
+    const std::optional<QVariantMap> dictionary = dictionaryOf(document, nesting);
+    if (!dictionary)
+        return std::nullopt;
+    std::optional<QList<QByteArray>> pieces =
+        PropertyListCoder::serializeFragmentPieces(*dictionary, nesting);
+    if (m_verify && pieces) {
+        std::optional<PropertyListFragment> fresh =
+            PropertyListCoder::serializeFragment(document.toDictionnary(), nesting);
+        if (!checked(fresh && fresh->xml == pieces->join()))
+            return fresh ? std::optional<QList<QByteArray>>({fresh->xml}) : std::nullopt;
+    }
+    return pieces;
+}
+
 std::optional<QList<QByteArray>> DocumentCoder::codeFile(const ZeltoDocument& document)
 {
     const std::optional<QVariantMap> dictionary = dictionaryOf(document, 0);

@@ -23,6 +23,10 @@ public:
     // The document for a place `nesting` containers deep (0: "document.xml", 1: a login
     // answer), 0 or 1; none when it holds a value a property list cannot carry.
     std::optional<PropertyListFragment> code(const ZeltoDocument& document, int nesting);
+    // code(document, nesting) as pieces to join one after another: each record's kept coding
+    // is a piece of its own, and the pieces share nothing else with the coder, so they may be
+    // joined on another thread while the document changes.
+    std::optional<QList<QByteArray>> codePieces(const ZeltoDocument& document, int nesting);
     // The bytes of "document.xml" as pieces to write one after another: each task's kept
     // coding is a piece of its own, so the file is written without assembling a copy of it.
     // The pieces stay valid until the next call.

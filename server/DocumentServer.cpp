@@ -7,6 +7,7 @@
 #include "Client.h"
 #include "CommandOutbox.h"
 #include "DocumentUploader.h"
+#include "LoginAnswerCache.h"
 #include "LoginVerifier.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
@@ -92,6 +93,10 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
                                                  m_setup.budget.maxPendingLoginChecks,
                                                  m_setup.budget.maxPendingLoginChecksPerAddress});
     m_passwordHashing = std::make_unique<AccountPasswordHashing>(*m_setup.accounts);
+    // Answers go uncompressed unless only a compressed one fits in a frame (Client::respond).
+    m_loginAnswers =
+        std::make_unique<LoginAnswerCache>([this] { return m_coder.codePieces(*m_document, 1); },
+                                           m_setup.transportLimits.maxFrameBytes / 2);
     m_outbox = std::make_unique<CommandOutbox>([this] { return writeDocument(); },
                                                [this] { return m_setup.accounts->trySave(); });
     // The store's changes are saved with the commands of the same turn, once.
@@ -134,6 +139,7 @@ DocumentServer::~DocumentServer()
     ServerLog::printLog(QStringLiteral("Server is stopped\n"));
     for (Client* client : std::exchange(m_clients, {}))
         delete client;
+    m_loginAnswers.reset();
     // Waits for the deletions under way, whose challenges come to this object.
     m_commands.reset();
     // Mails under way are given up, not waited for.
@@ -168,7 +174,7 @@ int DocumentServer::liveConnections() const
 qint64 DocumentServer::measureStoredBytes()
 {
     qint64 bytes = 0;
-    if (const std::optional<PropertyListFragment>& document = documentFragment(0))
+    if (const std::optional<PropertyListFragment>& document = documentFragment())
         bytes += document->xml.size();
     if (const std::optional<QByteArray> accounts = PropertyListCoder::serializeValueToXMLData(
             m_setup.accounts->allUsersAsDictionnary(true)))
@@ -231,19 +237,17 @@ void DocumentServer::saveSoon()
     m_outbox->documentChanged();
 }
 
-const std::optional<PropertyListFragment>& DocumentServer::documentFragment(int nesting)
+const std::optional<PropertyListFragment>& DocumentServer::documentFragment()
 {
-    Q_ASSERT(nesting == 0 || nesting == 1);
-    std::optional<PropertyListFragment>& fragment = m_documentFragments[nesting];
-    if (!fragment)
-        fragment = m_coder.code(*m_document, nesting);
-    return fragment;
+    if (!m_documentFragment)
+        m_documentFragment = m_coder.code(*m_document, 0);
+    return m_documentFragment;
 }
 
 void DocumentServer::documentChanged()
 {
-    for (std::optional<PropertyListFragment>& fragment : m_documentFragments)
-        fragment.reset();
+    m_documentFragment.reset();
+    m_loginAnswers->documentChanged();
 }
 
 void DocumentServer::resetServer()
@@ -307,7 +311,8 @@ void DocumentServer::clientCloseConnection(Client* client)
                                         {QStringLiteral("userID"), client->userID()}}),
             client);
     }
-    if (client->user())
+    // Only a login the others heard of: one whose answer had not gone out yet was never shown.
+    if (client->wasAnnounced())
         sendCommandToClients(makeUserCommand(kZDZeltoProtocol_UserLoggedOut,
                                              QVariantMap{{QStringLiteral("userName"), name}}),
                              client);
@@ -396,7 +401,8 @@ bool DocumentServer::finishMail(int timeoutMs)
 void DocumentServer::closeConnectionsOfAccount(const QString& email)
 {
     for (Client* client : m_clients) {
-        if (client->isLoggedIn() && client->user()->email() == email) {
+        // A login whose answer is still being made counts too.
+        if (client->user() && client->user()->email() == email) {
             ServerLog::printLog(QStringLiteral("User %1 has been removed; closing its connection\n")
                                     .arg(ServerLog::plain(email)));
             client->closeConnection();

@@ -20,6 +20,7 @@
 
 class AccountPasswordHashing;
 class Client;
+class LoginAnswerCache;
 class CommandOutbox;
 class DocumentUploader;
 class LoginVerifier;
@@ -89,6 +90,7 @@ public:
     ServerSettings& settings() { return *m_setup.settings; }
     DocumentUploader& uploader() { return *m_setup.uploader; }
     LoginVerifier& loginVerifier() { return *m_loginVerifier; }
+    LoginAnswerCache& loginAnswers() { return *m_loginAnswers; }
     AccountPasswordHashing& passwordHashing() { return *m_passwordHashing; }
     const ConnectionBudget& budget() const { return m_setup.budget; }
     // The connections accepted and not yet gone, and the most there may be.
@@ -118,9 +120,9 @@ public:
     // The document changed without a command: saved with the other changes of this turn,
     // before anything that follows goes out.
     void saveSoon();
-    // The document coded once for a place `nesting` containers deep (0: "document.xml", 1: a
-    // login answer) and kept until the document changes; none when it cannot be coded.
-    const std::optional<PropertyListFragment>& documentFragment(int nesting);
+    // The document as "document.xml" holds it, coded once and kept until the document changes;
+    // none when it cannot be coded. Login answers are coded by loginAnswers().
+    const std::optional<PropertyListFragment>& documentFragment();
     // Whatever changes the document calls this, so that no stale coding is sent or saved;
     // and taskChanged for each task it changed, or allTasksChanged.
     void documentChanged();
@@ -184,7 +186,8 @@ private:
     std::unique_ptr<ZeltoDocument> m_document;
     DocumentFile m_documentFile;
     DocumentCoder m_coder;
-    std::optional<PropertyListFragment> m_documentFragments[2];
+    std::optional<PropertyListFragment> m_documentFragment;
+    std::unique_ptr<LoginAnswerCache> m_loginAnswers;
     std::unique_ptr<RemoteFileManager> m_remoteFileManager;
     std::unique_ptr<LoginVerifier> m_loginVerifier;
     std::unique_ptr<AccountPasswordHashing> m_passwordHashing;

@@ -276,11 +276,14 @@ void UserManager::moveUnreadableFileAside()
     }
 }
 
-bool UserManager::ensureDataFolder() const
+bool UserManager::ensureDataFolder()
 {
     if (const std::optional<QString> error = DataFile::ensureFolderFor(m_usersFilePath)) {
         // Nothing the server stores can be kept: worth more than a warning.
         qCCritical(lcAccounts).noquote() << *error;
+        const QFileInfo folder(QFileInfo(m_usersFilePath).absolutePath());
+        if (folder.exists() && !folder.isDir())
+            m_fileInPlaceOfDataFolder = folder.filePath();
         return false;
     }
     return true;

@@ -48,6 +48,10 @@ public:
     bool refusesFirstSetup() const { return m_unreadableFile; }
     bool acceptsFirstSetup() const { return isEmpty() && !m_unreadableFile; }
     const QString& filePath() const { return m_usersFilePath; }
+    // The path where a file stands instead of the application data folder, found when the
+    // store was made (no account could be taken over); empty when none. The program's window
+    // tells the user.
+    const QString& fileInPlaceOfDataFolder() const { return m_fileInPlaceOfDataFolder; }
 
     // By default every change is saved at once. A running server gives its own handler
     // instead, called after each change, and saves the changes of one turn together.
@@ -96,7 +100,7 @@ private:
     void readUsersFile();
     void moveUnreadableFileAside();
     void takeOverLegacyStore();
-    bool ensureDataFolder() const;
+    bool ensureDataFolder();
     void appendLocked(std::shared_ptr<User> user);
     const QString& unknownAccountHash() const;
 
@@ -113,6 +117,7 @@ private:
     bool m_saveRefused = false;
     // Set while the account file that exists, or one moved aside, could not be read.
     bool m_unreadableFile = false;
+    QString m_fileInPlaceOfDataFolder;
     std::function<void()> m_changeHandler;
     // Checked against by logins of unknown e-mails; made on the first one.
     mutable std::once_flag m_unknownAccountHashMade;

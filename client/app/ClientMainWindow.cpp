@@ -1,5 +1,6 @@
 #include "ClientMainWindow.h"
 
+#include "AccessibleClickButton.h"
 #include "ClientIcons.h"
 #include "DashboardView.h"
 #include "ui_ClientMainWindow.h"
@@ -31,6 +32,9 @@ ClientMainWindow::ClientMainWindow(QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::ClientMainWindow>())
 {
     Q_INIT_RESOURCE(ClientResources);
+    // The program's first window: before assistive tools ask any button for its interface, so
+    // that their Toggle and Press are clicks in every window.
+    AccessibleClickButton::install();
     m_ui->setupUi(this);
     setWindowIcon(clientIcon("zelto-client"));
     m_ui->connectItem->setIcon(clientIcon("bt_connect"));

@@ -71,8 +71,9 @@ ConnectionController::ConnectionController(Collaborators collaborators, QObject*
             [this](const QString& text) { m_with.settings->setValue(kPortKey, text); });
     connect(ui.emailField, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_with.settings->setValue(kEmailKey, text); });
-    connect(ui.passwordField, &QLineEdit::textEdited, m_with.password,
-            &RememberedPassword::remember);
+    // The password goes to the keychain only when Connect is pressed: a keyring that asks
+    // for its own password then opens after a deliberate act, never in the middle of typing.
+    connect(ui.passwordField, &QLineEdit::textEdited, this, [this] { m_passwordEdited = true; });
     connect(m_with.password, &RememberedPassword::loaded, this, [this](const QString& password) {
         // A password typed meanwhile wins.
         if (m_sheet->password().isEmpty())
@@ -146,6 +147,7 @@ void ConnectionController::connectToServer()
     // One service at a time: a second click while a login runs starts nothing.
     if (session().clientService())
         return;
+    rememberEditedPassword();
     const QString address = m_with.settings->stringValue(kAddressKey);
     const QString port = m_with.settings->stringValue(kPortKey);
     const QString email = m_with.settings->stringValue(kEmailKey);
@@ -173,6 +175,14 @@ void ConnectionController::connectToServer()
     m_with.dashboard->setConnectionState(
         localizedFormat(QStringLiteral("Connecting to %@..."), {address}));
     started->start();
+}
+
+void ConnectionController::rememberEditedPassword()
+{
+    if (!m_passwordEdited)
+        return;
+    m_passwordEdited = false;
+    m_with.password->remember(m_sheet->password());
 }
 
 void ConnectionController::serviceDidConnectToServer(ClientService& service,

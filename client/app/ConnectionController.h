@@ -26,9 +26,9 @@ class ToolbarController;
 class WindowLayout;
 
 // The connection side of the main window: the connect sheet and its fields (kept in the
-// settings and the keychain), the servers found on the network, the login and what a login
-// reply sets up, failure alerts, disconnecting, the administrator's server reset and the
-// pushed storage settings. The logged-in service's delegate.
+// settings as typed; the password in the keychain when Connect is pressed), the servers found on
+// the network, the login and what a login reply sets up, failure alerts, disconnecting, the
+// administrator's server reset and the pushed storage settings. The logged-in service's delegate.
 class ConnectionController : public QObject, public ClientServiceDelegate
 {
     Q_OBJECT
@@ -82,6 +82,8 @@ public:
 
 private:
     void showFieldsFromSettings();
+    // Replaces the stored password with the field's when it was edited since the last time.
+    void rememberEditedPassword();
     void takeOverResolvedAddress(const QString& host, quint16 port);
     void loginFailed();
     void alert(const QString& title, const QString& text);
@@ -95,4 +97,5 @@ private:
     std::unique_ptr<SetupAlertPresenter> m_setupAlerts;
     // The password of the running login, for the reset's check (the service forgets it).
     QString m_loginPassword;
+    bool m_passwordEdited = false;
 };

@@ -6,6 +6,7 @@
 #include "Localization.h"
 #include "TimerCallScheduler.h"
 #include "ui_DashboardView.h"
+#include "ZDBadgeButton.h"
 
 #include <QPalette>
 
@@ -60,9 +61,9 @@ void DashboardController::setOverallProgress(double fraction)
 
 void DashboardController::setUnreadCount(int count)
 {
-    QToolButton& badge = *m_view.ui().dashboardCommentButton;
+    ZDBadgeButton& badge = *m_view.ui().dashboardCommentButton;
     badge.setVisible(count > 0);
-    badge.setText(Localization::formatted(QStringLiteral("%d"), {count}));
+    badge.setCount(count);
     badge.setAccessibleDescription(
         localizedFormat(QStringLiteral("%d tasks with unread comments"), {count}));
 }

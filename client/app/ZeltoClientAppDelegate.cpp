@@ -10,6 +10,7 @@
 #include "ClientSettings.h"
 #include "ConnectionController.h"
 #include "DashboardController.h"
+#include "HelpPageMenu.h"
 #include "KorvelPackageController.h"
 #include "Localization.h"
 #include "QuickSearchController.h"
@@ -36,13 +37,13 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     : QObject(parent), m_environment(std::move(environment)),
       m_session(std::make_unique<ClientSession>()), m_window(std::make_unique<ClientMainWindow>())
 {
-    ClientAreaFactory& areas = *m_environment.areas;
-    m_sidebar = areas.createSidebar(*this);
-    m_taskList = areas.createTaskList(*this);
-    m_calendar = areas.createCalendar(*this);
-    m_commands = areas.createTaskCommands(*this);
-    m_serverSettings = areas.createServerSettings(*this);
-    m_setupAssistant = areas.createSetupAssistant(*this);
+    ClientAreas areas = m_environment.areas->createAreas(*this);
+    m_sidebar = std::move(areas.sidebar);
+    m_taskList = std::move(areas.taskList);
+    m_calendar = std::move(areas.calendar);
+    m_commands = std::move(areas.commands);
+    m_serverSettings = std::move(areas.serverSettings);
+    m_setupAssistant = std::move(areas.setupAssistant);
     m_window->ui().sourceListLayout->addWidget(m_sidebar.get());
 
     m_password = std::make_unique<RememberedPassword>(*m_environment.keychain);
@@ -85,6 +86,9 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     m_korvel = std::make_unique<KorvelPackageController>(*this, *ui.taskMenu);
     m_statusMenu =
         std::make_unique<StatusMenuController>(*this, *m_environment.settings, *ui.viewMenu);
+    // Decided before the launch registers the defaults: the very first launch has no status
+    // item, the next ones have it unless the user switched it off.
+    m_statusMenu->switchStatusMenuState();
     m_quickSearch = std::make_unique<QuickSearchController>(*this, m_window->searchField());
     connectActions();
     stopNetworkIndicator();
@@ -142,10 +146,14 @@ void ZeltoClientAppDelegate::connectActions()
     connect(m_window.get(), &ClientMainWindow::closeRequested, qApp, &QCoreApplication::quit);
     const QList<QAction*> helpActions{ui.zeltoClientPageAction, ui.documentationAction,
                                       ui.siblingProductAction, ui.faqAction, ui.communityAction};
-    for (int n = 0; n < helpActions.size(); ++n) {
-        const QString key = ClientSettings::helpPageKeys()[n];
-        connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
-    }
+    QList<HelpPageMenu::Item> helpItems;
+    for (int n = 0; n < helpActions.size(); ++n)
+        helpItems.append({helpActions[n], ClientSettings::helpPageKeys()[n]});
+    ClientSettings* settings = m_environment.settings;
+    m_helpMenu = std::make_unique<HelpPageMenu>(
+        *ui.helpMenu, helpItems,
+        [settings](const QString& key) { return settings->stringValue(key); },
+        m_environment.openUrl);
 }
 
 void ZeltoClientAppDelegate::applicationDidFinishLaunching()
@@ -161,7 +169,7 @@ void ZeltoClientAppDelegate::applicationDidFinishLaunching()
     m_window->setFocus();
 
     m_sidebar->refreshOutlineViewItem();
-    m_statusMenu->switchStatusMenuState();
+    m_helpMenu->refresh();
 
     m_password->load();
     if (settings.boolValue(QStringLiteral("connectAtLaunch"))) {
@@ -300,13 +308,6 @@ void ZeltoClientAppDelegate::about()
     window->move(m_window->frameGeometry().center() - window->rect().center());
     window->raise();
     window->activateWindow();
-}
-
-void ZeltoClientAppDelegate::openHelpPage(const QString& key)
-{
-    const QUrl url(m_environment.settings->stringValue(key));
-    if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
-        m_environment.openUrl(url);
 }
 
 void ZeltoClientAppDelegate::keychainUnavailable()

@@ -10,6 +10,7 @@
 #include <memory>
 
 class AlertPresenter;
+class HelpPageMenu;
 class ClientAreaFactory;
 class ClientMainWindow;
 class ClientSettings;
@@ -99,7 +100,6 @@ public:
 private:
     void connectActions();
     void stopNetworkIndicator();
-    void openHelpPage(const QString& key);
     void keychainUnavailable();
 
     Environment m_environment;
@@ -120,6 +120,7 @@ private:
     // After the dispatcher they observe, so that they go first.
     std::unique_ptr<KorvelPackageController> m_korvel;
     std::unique_ptr<StatusMenuController> m_statusMenu;
+    std::unique_ptr<HelpPageMenu> m_helpMenu;
     std::unique_ptr<QuickSearchController> m_quickSearch;
     QList<int> m_taskSelection;
     std::unique_ptr<ZDAutoUpdater> m_autoUpdater;

@@ -1,9 +1,7 @@
 // ZeltoClient: a member's window onto the shared task list.
 
-#include "AdministrationAreaFactory.h"
 #include "BlackStyle.h"
-#include "CalendarAreaFactory.h"
-#include "ClientPanesFactory.h"
+#include "ClientComposition.h"
 #include "ClientSettings.h"
 #include "CrashReporter.h"
 #include "CrashReportStartup.h"
@@ -12,10 +10,7 @@
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
-#include "PlaceholderAreaFactory.h"
 #include "SecretServiceKeychain.h"
-#include "TaskViewsAreaFactory.h"
-#include "UserSheetAccountEditor.h"
 #include "ZDAutoUpdater.h"
 #include "ZeltoClientAppDelegate.h"
 
@@ -57,20 +52,14 @@ int main(int argc, char* argv[])
         reports, QUrl(settings.stringValue(QStringLiteral("crashReportEndpoint"))));
 
     SecretServiceKeychain keychain(QStringLiteral("ZeltoClient"));
-    PlaceholderAreaFactory placeholders;
-    ClientPanesFactory panes(placeholders, settings);
-    TaskViewsAreaFactory taskViews(panes);
-    UserSheetAccountEditor accountSheet;
-    AdministrationAreaFactory administration(taskViews, DocumentUploader::sharedInstance(),
-                                             accountSheet);
-    CalendarAreaFactory areas(administration);
+    ClientComposition composition(settings, DocumentUploader::sharedInstance());
     FreedesktopNotifier notifier(QStringLiteral("Zelto"));
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &DocumentUploader::sharedInstance();
     environment.alerts = &alerts;
     environment.keychain = &keychain;
-    environment.areas = &areas;
+    environment.areas = &composition;
     environment.notifier = &notifier;
     environment.openUrl = [](const QUrl& url) {
         QDesktopServices::openUrl(url);

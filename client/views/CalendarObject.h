@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRectF>
+#include <QString>
 
 #include <memory>
 
@@ -40,6 +41,10 @@ public:
 
     // Whether the other box stands for the same thing (a rebuilt box of the same item).
     virtual bool representsSameAs(const CalendarObject& other) const { return &other == this; }
+
+    // What assistive tools read for the box: its name, and its date and state.
+    virtual QString accessibleName() const { return {}; }
+    virtual QString accessibleDescription() const { return {}; }
 
 private:
     friend class CalendarView;

@@ -1,11 +1,13 @@
 #include "CalendarView.h"
 
+#include "AccessibleCalendarView.h"
 #include "CalendarGridLayout.h"
 #include "CalendarViewDelegate.h"
 #include "CalendarViewMode.h"
 #include "DayBackground.h"
 #include "GhostCalendarObject.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +25,8 @@ constexpr int kAutoscrollMargin = 20;
 CalendarView::CalendarView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("calendarView"));
+    // Before the name, which assistive tools are told of: they find the boxes as children.
+    AccessibleCalendarView::install();
     setAccessibleName(tr("Calendar"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -105,6 +109,10 @@ void CalendarView::layoutObjectsIfNeeded()
 void CalendarView::layoutObjects(bool resizeLater)
 {
     m_needsObjectLayout = false;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent reordered(this, QAccessible::ObjectReorder);
+        QAccessible::updateAccessibility(&reordered);
+    }
     double tallest = 0;
     for (auto it = m_objectByDate.cbegin(); it != m_objectByDate.cend(); ++it)
         tallest = std::max(tallest, layoutObjectsForDate(it.key()));
@@ -188,6 +196,27 @@ void CalendarView::removeAllCalendarObject()
     setNeedsObjectLayout();
 }
 
+QList<CalendarView::ObjectPointer> CalendarView::shownObjects() const
+{
+    QList<ObjectPointer> shown;
+    for (int index = 0; index < m_dayCount && m_beginDate.isValid(); ++index) {
+        const auto it = m_objectByDate.constFind(m_beginDate.addDays(index));
+        if (it == m_objectByDate.cend())
+            continue;
+        for (const ObjectPointer& object : *it) {
+            if (object->visible())
+                shown.append(object);
+        }
+    }
+    return shown;
+}
+
+void CalendarView::clickObject(CalendarObject* object)
+{
+    if (m_delegate)
+        m_delegate->calendarViewDidClickObject(*this, object);
+}
+
 CalendarView::ObjectPointer CalendarView::objectAt(const QPointF& point) const
 {
     for (const QList<ObjectPointer>& list : m_objectByDate) {
@@ -246,16 +275,11 @@ void CalendarView::mousePressEvent(QMouseEvent* event)
         return;
     const QPointF point = event->position();
     const ObjectPointer object = objectAt(point);
-    if (!object) {
-        if (m_delegate)
-            m_delegate->calendarViewDidClickObject(*this, nullptr);
+    clickObject(object.get());
+    if (!object)
         return;
-    }
-    if (m_delegate) {
-        m_delegate->calendarViewDidClickObject(*this, object.get());
-        if (!m_delegate->calendarViewWantsToMoveObject(*this, *object))
-            return;
-    }
+    if (m_delegate && !m_delegate->calendarViewWantsToMoveObject(*this, *object))
+        return;
     m_editedObject = object;
     object->setVisible(true);
     m_pressPoint = point;

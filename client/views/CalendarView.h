@@ -53,6 +53,11 @@ public:
     // The first box whose frame holds the point, or none.
     ObjectPointer objectAt(const QPointF& point) const;
     QList<ObjectPointer> objectsForDay(QDate day) const { return m_objectByDate.value(day); }
+    // The boxes the grid shows, day by day from the first, each day's from the top.
+    QList<ObjectPointer> shownObjects() const;
+    // What a single click on the box does, without the drag that a press may begin: the
+    // delegate hears of the click (the task's information shows).
+    void clickObject(CalendarObject* object);
 
     bool isMovingObject() const { return m_movingObject != nullptr; }
     const CalendarObject* movingObject() const { return m_movingObject.get(); }

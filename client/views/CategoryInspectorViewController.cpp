@@ -47,8 +47,11 @@ void CategoryInspectorViewController::nameChanged(const QString& name)
 
 void CategoryInspectorViewController::showForWindow(QWidget* window)
 {
-    if (!m_containerWindow)
+    if (!m_containerWindow) {
         m_containerWindow = std::make_unique<SheetWindow>(this);
+        connect(m_containerWindow.get(), &SheetWindow::cancelRequested, this,
+                &CategoryInspectorViewController::cancelInspector);
+    }
     m_containerWindow->showFor(window);
     m_ui->nameTextField->setFocus();
 }

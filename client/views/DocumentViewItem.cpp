@@ -1,6 +1,7 @@
 #include "DocumentViewItem.h"
 
 #include "ControlImages.h"
+#include "Localization.h"
 #include "ui_DocumentViewItem.h"
 
 #include <QMimeDatabase>
@@ -28,7 +29,8 @@ DocumentViewItem::DocumentViewItem(QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("documentViewItem"));
     setAutoFillBackground(true);
-    m_ui->uploadIndicator->setRange(0, 0);
+    m_ui->uploadIndicator->setMinValue(0);
+    m_ui->uploadIndicator->setMaxValue(1);
     m_ui->uploadIndicator->setVisible(false);
     m_ui->previewButton->setVisible(false);
     connect(m_ui->downloadButton, &QToolButton::clicked, this,
@@ -53,14 +55,23 @@ void DocumentViewItem::setRepresentedObject(const QString& storedName)
 void DocumentViewItem::setUploading(bool uploading)
 {
     m_uploading = uploading;
-    m_ui->uploadIndicator->setRange(0, 0);
+    // Until a share is known the bar shows its empty ground only.
+    m_ui->uploadIndicator->setDoubleValue(0);
+    m_ui->uploadIndicator->setAccessibleDescription(QString());
     m_ui->uploadIndicator->setVisible(uploading);
 }
 
 void DocumentViewItem::setProgress(double fraction)
 {
-    m_ui->uploadIndicator->setRange(0, 1000);
-    m_ui->uploadIndicator->setValue(int(fraction * 1000));
+    const double share = qBound(0.0, fraction, 1.0);
+    m_ui->uploadIndicator->setDoubleValue(share);
+    m_ui->uploadIndicator->setAccessibleDescription(
+        Localization::localizedFormat(QStringLiteral("%d%%"), {int(share * 100)}));
+}
+
+double DocumentViewItem::progress() const
+{
+    return m_ui->uploadIndicator->doubleValue();
 }
 
 QWidget* DocumentViewItem::previewButton() const

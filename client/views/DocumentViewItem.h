@@ -27,8 +27,10 @@ public:
 
     bool uploading() const { return m_uploading; }
     void setUploading(bool uploading);
-    // The indicator turns determinate at fraction (0 to 1) until the next setUploading.
+    // The indicator (a ZDProgressViewiPhone bar) shows the share done, 0 to 1, until the next
+    // setUploading; before the first share it shows its empty ground.
     void setProgress(double fraction);
+    double progress() const;
     // Where a preview points from.
     QWidget* previewButton() const;
     bool showPreviewButton() const { return m_name.showPreviewButton; }

@@ -33,3 +33,11 @@ void SheetWindow::end()
 {
     hide();
 }
+
+void SheetWindow::reject()
+{
+    emit cancelRequested();
+    // Ended by the editor's Cancel; a sheet nobody listens to still goes.
+    if (isVisible())
+        end();
+}

@@ -14,6 +14,13 @@ public:
     // Orders it out; the view stays in it for the next show.
     void end();
 
+    // Escape and the window's close button: the editor's Cancel, which ends the sheet and
+    // tells its delegate.
+    void reject() override;
+
+signals:
+    void cancelRequested();
+
 private:
     QWidget* m_view;
 };

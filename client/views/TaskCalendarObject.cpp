@@ -1,12 +1,14 @@
 #include "TaskCalendarObject.h"
 
 #include "DictionaryValues.h"
+#include "Localization.h"
 #include "ProtocolConstants.h"
 #include "ZeltoTask.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -51,6 +53,28 @@ bool TaskCalendarObject::representsSameAs(const CalendarObject& other) const
 {
     const auto* box = dynamic_cast<const TaskCalendarObject*>(&other);
     return box && box->m_taskID == m_taskID;
+}
+
+QString TaskCalendarObject::accessibleName() const
+{
+    const ZeltoTask* task = representedObject();
+    return task ? task->title() : QString();
+}
+
+QString TaskCalendarObject::accessibleDescription() const
+{
+    const ZeltoTask* task = representedObject();
+    if (!task)
+        return {};
+    const QLocale locale;
+    QStringList parts{task->noDueTime() ? locale.toString(task->date().date(), QLocale::LongFormat)
+                                        : locale.toString(task->date(), QLocale::LongFormat)};
+    parts.append(Localization::localizedString(task->done() ? QStringLiteral("Done")
+                                                            : QStringLiteral("Not done")));
+    if (isLocked(*task))
+        parts.append(
+            Localization::localizedString(QStringLiteral("Being edited by another member")));
+    return parts.join(QStringLiteral(", "));
 }
 
 const QFont& TaskCalendarObject::textAttribute()

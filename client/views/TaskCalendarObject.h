@@ -49,6 +49,9 @@ public:
     void drawInRect(QPainter& painter, const QRectF& rect) const override;
     std::shared_ptr<CalendarObject> copy() const override;
     bool representsSameAs(const CalendarObject& other) const override;
+    // The title; the due date and time, done or not, and the lock of another member's edit.
+    QString accessibleName() const override;
+    QString accessibleDescription() const override;
 
     // The title's font, made once for the whole program.
     static const QFont& textAttribute();

@@ -3,6 +3,7 @@
 #include "Base64StringToNSImage.h"
 #include "ControlImages.h"
 #include "ImageResize.h"
+#include "MediumDateText.h"
 #include "RelativeDateText.h"
 #include "ui_TaskCommentCollectionViewItem.h"
 #include "ZeltoDocument.h"
@@ -40,7 +41,7 @@ TaskCommentCollectionViewItem::TaskCommentCollectionViewItem(const ZeltoDocument
     const QDateTime date = comment.date().toLocalTime();
     if (date.secsTo(now) > kOneDay) {
         const QLocale locale = QLocale::system();
-        m_ui->dateField->setText(locale.toString(date.date(), QLocale::ShortFormat));
+        m_ui->dateField->setText(MediumDateText::dateString(date.date(), locale));
         m_ui->timeField->setText(locale.toString(date.time(), QLocale::ShortFormat));
     } else {
         m_ui->dateField->setText(RelativeDateText::relativeDateString(date, now));

@@ -3,6 +3,7 @@
 #include "AttachedPopupWindow.h"
 #include "DocumentAttachmentRules.h"
 #include "DocumentViewItem.h"
+#include "Localization.h"
 #include "TemporaryDownloadFile.h"
 #include "ZeltoTask.h"
 
@@ -60,8 +61,9 @@ void TaskDocumentViewController::showPreviewForItem(DocumentViewItem* item)
     auto file = std::make_unique<TemporaryDownloadFile>(storedName);
     if (file->error()) {
         showAlert(DocumentAttachmentRules::kDownloadErrorTitle,
-                  DocumentAttachmentRules::filled(DocumentAttachmentRules::kDownloadErrorText,
-                                                  file->error()->description));
+                  DocumentAttachmentRules::filled(
+                      Localization::localizedString(DocumentAttachmentRules::kDownloadErrorText),
+                      file->error()->description));
         return;
     }
     const QString path = file->path();

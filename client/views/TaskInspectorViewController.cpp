@@ -1,9 +1,11 @@
 #include "TaskInspectorViewController.h"
 
+#include "ControlImages.h"
 #include "Localization.h"
 #include "TaskEditorChoices.h"
 #include "ui_TaskInspectorViewController.h"
 #include "User.h"
+#include "ZDCalendarPanelControllerAdditions.h"
 #include "ZeltoDocument.h"
 
 #include <QAbstractItemView>
@@ -92,8 +94,15 @@ void TaskInspectorViewController::connectFields()
         if (!m_showing && m_editedTask)
             m_editedTask->setDescription(m_ui->descriptionField->toPlainText());
     });
-    connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField,
-            [this](bool on) { m_ui->dueDateField->setEnabled(!on); });
+    connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField, [this](bool on) {
+        m_ui->dueDateField->setEnabled(!on);
+        m_ui->dueDateCalendarButton->setEnabled(!on);
+    });
+    // The shared date panel, pointing at the field; each date picked there is the field's own
+    // change.
+    m_ui->dueDateCalendarButton->setIcon(ControlImages::icon(QStringLiteral("icon_calendar")));
+    connect(m_ui->dueDateCalendarButton, &QToolButton::clicked, this,
+            [this] { ZDCalendarPanelControllerAdditions::showCalendarPanel(*m_ui->dueDateField); });
     connect(m_ui->tagField, &QLineEdit::textEdited, this,
             &TaskInspectorViewController::tagTextEdited);
     connect(m_ui->tagField, &QLineEdit::editingFinished, this,
@@ -169,6 +178,7 @@ void TaskInspectorViewController::showTask()
                                                                    : QDateTime());
     m_ui->noDueDateBox->setChecked(task && task->noDueDate());
     m_ui->dueDateField->setEnabled(!(task && task->noDueDate()));
+    m_ui->dueDateCalendarButton->setEnabled(!(task && task->noDueDate()));
     m_ui->noDueTimeBox->setChecked(task && task->noDueTime());
     m_ui->priorityField->setValue(task ? task->priority() : 0);
     m_ui->doneBox->setChecked(task && task->done());

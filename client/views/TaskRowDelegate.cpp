@@ -4,6 +4,7 @@
 #include "TaskListModel.h"
 #include "TaskRowLayout.h"
 #include "TaskSeparator.h"
+#include "ZDBadgeButton.h"
 #include "ZeltoTask.h"
 
 #include <QApplication>
@@ -121,15 +122,8 @@ void TaskRowDelegate::paintTask(QPainter& painter, const QStyleOptionViewItem& o
         painter.fontMetrics().elidedText(state.title, Qt::ElideRight, titleRect.width()));
     if (state.attachmentIconShown)
         painter.drawImage(layout.attachmentIcon, image(QStringLiteral("icon_attachment"), 16));
-    if (state.commentCount != 0) {
-        const QRect badge = layout.commentBadge;
-        painter.drawImage(QRect(badge.x() + 2, badge.y(), 22, 20), image(state.commentImage, 22));
-        QFont count = option.font;
-        count.setPixelSize(9);
-        count.setBold(true);
-        painter.setFont(count);
-        painter.setPen(Qt::white);
-        painter.drawText(badge.adjusted(0, 3, 0, -6), Qt::AlignCenter,
-                         QString::number(state.commentCount));
-    }
+    // The badge button's own drawing; a widget per row would cost too much in a long list.
+    ZDBadgeButton::drawBadge(painter, layout.commentBadge,
+                             image(state.commentImage, TaskRowLayout::kBadgeImageSide),
+                             state.commentCount, option.font);
 }

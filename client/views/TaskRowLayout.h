@@ -20,6 +20,8 @@ struct TaskRowLayout
     QRect attachmentIcon;
     QRect commentBadge;
 
+    // The comment badge's bubble, as the dashboard's badge button shows it.
+    static constexpr int kBadgeImageSide = 20;
     static constexpr int kRowHeight = 28;
     static constexpr int kHeaderHeight = 24;
 

@@ -112,8 +112,11 @@ void UserInspectorViewController::showIcon(const QImage& image)
 
 void UserInspectorViewController::showForWindow(QWidget* window)
 {
-    if (!m_containerWindow)
+    if (!m_containerWindow) {
         m_containerWindow = std::make_unique<SheetWindow>(this);
+        connect(m_containerWindow.get(), &SheetWindow::cancelRequested, this,
+                &UserInspectorViewController::cancelInspector);
+    }
     m_containerWindow->showFor(window);
     m_ui->userNameField->setFocus();
 }

@@ -250,7 +250,17 @@ void MessageConnection::onReadyRead()
 bool MessageConnection::writeFrame(Frame::Kind kind, quint8 flags, quint32 number,
                                    const FrameEncoder::Payload& payload)
 {
-    const qint64 frameBytes = qint64(payload.size()) + Frame::kHeaderBytes;
+    return writeFrame(kind, flags, number, payload.properties, &payload.body, 1);
+}
+
+bool MessageConnection::writeFrame(Frame::Kind kind, quint8 flags, quint32 number,
+                                   const QByteArray& properties, const QByteArray* body,
+                                   qsizetype bodyPieces)
+{
+    qint64 payloadBytes = properties.size();
+    for (qsizetype i = 0; i < bodyPieces; ++i)
+        payloadBytes += body[i].size();
+    const qint64 frameBytes = payloadBytes + Frame::kHeaderBytes;
     const qint64 queued = m_socket->bytesToWrite();
     if (queued > 0 && queued + frameBytes > m_limits.maxQueuedOutputBytes) {
         // Called from a sender's loop over many connections: report the close later.
@@ -258,10 +268,13 @@ bool MessageConnection::writeFrame(Frame::Kind kind, quint8 flags, quint32 numbe
                        true);
         return false;
     }
-    m_socket->write(FrameEncoder::header(kind, flags, number, payload.size()));
-    m_socket->write(payload.properties);
-    if (!payload.body.isEmpty())
-        m_socket->write(payload.body);
+    m_socket->write(FrameEncoder::header(kind, flags, number, payloadBytes));
+    m_socket->write(properties);
+    // A large piece is queued as it stands (shared, not copied).
+    for (qsizetype i = 0; i < bodyPieces; ++i) {
+        if (!body[i].isEmpty())
+            m_socket->write(body[i]);
+    }
     return true;
 }
 
@@ -315,15 +328,37 @@ bool MessageConnection::respond(quint32 requestNumber, const QByteArray& body,
         return false;
     const FrameEncoder::Payload payload =
         FrameEncoder::payload({{kContentType, contentType}}, body, compressed);
-    if (!payload.valid ||
-        qint64(payload.size()) + Frame::kHeaderBytes - 4 > m_limits.maxFrameBytes) {
-        // The request stays unanswered, so a smaller answer may still follow.
-        qCWarning(lcTransport) << "not sending a reply of" << payload.size()
-                               << "bytes: over the frame limit";
+    if (!payload.valid || !fitsInFrame(payload.size()))
         return false;
-    }
     m_awaitingAnswer.remove(requestNumber);
     return writeFrame(Frame::Reply, compressed ? Frame::Compressed : 0, requestNumber, payload);
+}
+
+bool MessageConnection::respondWithPieces(quint32 requestNumber, const QList<QByteArray>& body,
+                                          const QString& contentType, bool compressed)
+{
+    if (m_state != State::Open || !m_awaitingAnswer.contains(requestNumber))
+        return false;
+    const FrameEncoder::Payload properties =
+        FrameEncoder::payload({{kContentType, contentType}}, QByteArray(), false);
+    qint64 payloadBytes = properties.size();
+    for (const QByteArray& piece : body)
+        payloadBytes += piece.size();
+    if (!properties.valid || !fitsInFrame(payloadBytes))
+        return false;
+    m_awaitingAnswer.remove(requestNumber);
+    return writeFrame(Frame::Reply, compressed ? Frame::Compressed : 0, requestNumber,
+                      properties.properties, body.constData(), body.size());
+}
+
+bool MessageConnection::fitsInFrame(qint64 payloadBytes) const
+{
+    if (payloadBytes + Frame::kHeaderBytes - 4 <= m_limits.maxFrameBytes)
+        return true;
+    // The request stays unanswered, so a smaller answer may still follow.
+    qCWarning(lcTransport) << "not sending a reply of" << payloadBytes
+                           << "bytes: over the frame limit";
+    return false;
 }
 
 void MessageConnection::failPendingLater()

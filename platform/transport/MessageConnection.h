@@ -67,6 +67,11 @@ public:
     // request waiting or the connection is not open.
     bool respond(quint32 requestNumber, const QByteArray& body, const QString& contentType,
                  bool compressed = false);
+    // The same with a body already in its final form (one zlib stream when `compressed`),
+    // given as pieces that are sent one after another and not copied: a large answer that
+    // many connections share costs its memory once.
+    bool respondWithPieces(quint32 requestNumber, const QList<QByteArray>& body,
+                           const QString& contentType, bool compressed);
 
 signals:
     void opened();
@@ -102,6 +107,10 @@ private:
     void onSocketError();
     bool writeFrame(Frame::Kind kind, quint8 flags, quint32 number,
                     const FrameEncoder::Payload& payload);
+    bool writeFrame(Frame::Kind kind, quint8 flags, quint32 number, const QByteArray& properties,
+                    const QByteArray* body, qsizetype bodyPieces);
+    // Whether an answer of that payload may go; logs when not.
+    bool fitsInFrame(qint64 payloadBytes) const;
     // Closes at once after a fault of the peer, with one log line; closed() follows at once
     // or from the event loop.
     void failConnection(const QString& reason, bool deferClosed);

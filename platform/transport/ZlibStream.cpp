@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace ZlibStream {
 
@@ -18,6 +19,64 @@ QByteArray deflate(const QByteArray& data)
     Q_ASSERT(status == Z_OK); // compressBound guarantees room; nothing else can fail here
     Q_UNUSED(status);
     out.truncate(qsizetype(size));
+    return out;
+}
+
+SharedBeginning deflateShared(const QList<QByteArray>& pieces)
+{
+    z_stream stream{};
+    [[maybe_unused]] const int status = deflateInit(&stream, 1);
+    Q_ASSERT(status == Z_OK);
+    qint64 total = 0;
+    for (const QByteArray& piece : pieces)
+        total += piece.size();
+    // Room for every block and the flush; grown only if zlib ever asks for more.
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(total)) + 64), Qt::Uninitialized);
+    const auto run = [&](int flush) {
+        do {
+            if (stream.total_out == uLong(out.size()))
+                out.resize(out.size() * 2);
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + stream.total_out);
+            stream.avail_out = uInt(std::min<qint64>(out.size() - qint64(stream.total_out),
+                                                     std::numeric_limits<uInt>::max()));
+            ::deflate(&stream, flush);
+        } while (stream.avail_in > 0 || (flush != Z_NO_FLUSH && stream.avail_out == 0));
+    };
+    for (const QByteArray& piece : pieces) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.constData()));
+        stream.avail_in = uInt(piece.size());
+        run(Z_NO_FLUSH);
+    }
+    // A full flush ends the blocks on a byte boundary and forgets the window, so blocks made
+    // by another stream may follow.
+    run(Z_FULL_FLUSH);
+    SharedBeginning beginning{out.left(qsizetype(stream.total_out)), quint32(stream.adler),
+                              qint64(stream.total_in)};
+    deflateEnd(&stream);
+    return beginning;
+}
+
+QByteArray finishShared(const SharedBeginning& beginning, const QByteArray& end)
+{
+    z_stream stream{};
+    // Raw blocks: the header came with the beginning, the checksum follows.
+    [[maybe_unused]] int status = deflateInit2(&stream, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    Q_ASSERT(status == Z_OK);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(end.size())) + 16), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(end.constData()));
+    stream.avail_in = uInt(end.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    status = ::deflate(&stream, Z_FINISH);
+    Q_ASSERT(status == Z_STREAM_END); // deflateBound guarantees room
+    out.truncate(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    const uLong whole = adler32_combine(
+        beginning.adler,
+        adler32(1, reinterpret_cast<const Bytef*>(end.constData()), uInt(end.size())),
+        z_off_t(end.size()));
+    const char checksum[4] = {char(whole >> 24), char(whole >> 16), char(whole >> 8), char(whole)};
+    out.append(checksum, 4);
     return out;
 }
 

@@ -72,11 +72,17 @@ ZDAutoUpdater::Environment::standard(AlertPresenter* alerts,
     environment.installedProgramPath =
         QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     environment.workFolderParent = QDir::tempPath();
-    environment.privilegedContext = [] {
-        return ZDPrivilegedOperationContext::privilegedOperationContextWithIconPath(
-            QStringLiteral("CheckUpIcon"),
-            localizedString(QStringLiteral("An administrator password is required.")));
-    };
+    // Without pkexec or the installed helper nothing can get the rights: an installation that
+    // is not ours to write is then refused before anything is downloaded.
+    const ZDPrivilegedOperationContext::Launcher launcher =
+        ZDPrivilegedOperationContext::Launcher::standard();
+    if (launcher.isAvailable())
+        environment.privilegedContext = [launcher] {
+            return ZDPrivilegedOperationContext::privilegedOperationContextWithIconPath(
+                QStringLiteral("CheckUpIcon"),
+                localizedString(QStringLiteral("An administrator password is required.")),
+                launcher);
+        };
     environment.quit = [] {
         QCoreApplication::quit();
     };

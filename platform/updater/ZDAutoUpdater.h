@@ -48,14 +48,17 @@ public:
         QString caFile;
         // Where the private work folder is made.
         QString workFolderParent;
-        // The runner used when the installation is not ours to write; none refused or missing.
+        // The runner used when the installation is not ours to write; its result is none when
+        // the rights were refused. Empty when no runner exists (no pkexec or no helper): such
+        // an installation is then refused with the privilege alert before any download.
         std::function<std::unique_ptr<ZDPrivilegedOperationContext>()> privilegedContext;
         // Ends the program after a successful update.
         std::function<void()> quit;
         QWidget* parentWindow = nullptr;
 
         // The running program's: its name, version and path, the deployment values read
-        // through `value`, pkexec with the installed helper, QCoreApplication::quit.
+        // through `value`, pkexec with the installed helper when both are there,
+        // QCoreApplication::quit.
         static Environment standard(AlertPresenter* alerts,
                                     std::function<QVariant(const QString&)> value,
                                     std::function<void(const QString&, const QVariant&)> setValue);

@@ -3,13 +3,13 @@
 #include "ui_ServerMainWindow.h"
 
 #include <QCloseEvent>
-#include <QIntValidator>
 
 ServerMainWindow::ServerMainWindow(QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::ServerMainWindow>())
 {
     m_ui->setupUi(this);
-    m_ui->portField->setValidator(new QIntValidator(0, 65535, m_ui->portField));
+    // No validator: it would keep a half-typed text (none at all) in the field for good; the
+    // delegate refuses what is no port and shows the port in use again.
     m_ui->quitAction->setShortcut(QKeySequence::Quit);
 }
 

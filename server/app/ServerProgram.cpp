@@ -53,8 +53,9 @@ QStringList unset(const ZeltoServerAppDelegate::Environment& environment)
     check(!environment.documentPath.isEmpty(), "documentPath");
     check(!environment.usersPath.isEmpty(), "usersPath");
     check(environment.files, "files");
+    // The updater's privileged runner stays empty on a machine without pkexec or the helper.
     check(environment.updater.alerts && environment.updater.value && environment.updater.setValue &&
-              bool(environment.updater.privilegedContext) && bool(environment.updater.quit),
+              bool(environment.updater.quit),
           "updater");
     return names;
 }

@@ -4,6 +4,7 @@
 #include "AlertPresenter.h"
 #include "DocumentUploader.h"
 #include "FileChooser.h"
+#include "HelpPageMenu.h"
 #include "Localization.h"
 #include "LoginItemsController.h"
 #include "ServerDataFile.h"
@@ -12,12 +13,28 @@
 #include "ServerMainWindow.h"
 #include "ServerSettings.h"
 #include "ui_ServerMainWindow.h"
+#include "UserManager.h"
 #include "WindowLogReceiver.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
+using Localization::localizedFormat;
 using Localization::localizedString;
+
+namespace {
+
+// The port a text of the port field names, or none when it names no port.
+std::optional<int> portOfText(const QString& text)
+{
+    bool number = false;
+    const int port = text.trimmed().toInt(&number);
+    if (!number || port < 1 || port > 65535)
+        return std::nullopt;
+    return port;
+}
+
+} // namespace
 
 ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject* parent)
     : QObject(parent), m_environment(std::move(environment)),
@@ -26,11 +43,10 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     Ui::ServerMainWindow& ui = m_window->ui();
     connect(ui.startButton, &QPushButton::clicked, this,
             &ZeltoServerAppDelegate::toggleServerStatus);
-    connect(ui.portField, &QLineEdit::editingFinished, this, [this] {
-        // The restart stores the edited port before the server takes it.
-        if (m_window->ui().portField->text().toInt() != m_environment.settings->serverPort())
-            changeServerPort();
-    });
+    // Return restarts (or starts) the server whatever the port; leaving the field does only
+    // when the port changed. Return comes first, so the two never both restart.
+    connect(ui.portField, &QLineEdit::returnPressed, this, [this] { portEntered(true); });
+    connect(ui.portField, &QLineEdit::editingFinished, this, [this] { portEntered(false); });
     connect(ui.resetAction, &QAction::triggered, this, &ZeltoServerAppDelegate::resetServer);
     connect(ui.quitAction, &QAction::triggered, this, &ZeltoServerAppDelegate::quit);
     connect(m_window.get(), &ServerMainWindow::closeRequested, this, &ZeltoServerAppDelegate::quit);
@@ -47,10 +63,16 @@ ZeltoServerAppDelegate::ZeltoServerAppDelegate(Environment environment, QObject*
     });
     const QList<QAction*> helpActions{ui.zeltoServerPageAction, ui.documentationAction,
                                       ui.siblingProductAction, ui.faqAction, ui.communityAction};
-    for (int n = 0; n < helpActions.size(); ++n) {
-        const QString key = helpPageKeys()[n];
-        connect(helpActions[n], &QAction::triggered, this, [this, key] { openHelpPage(key); });
-    }
+    QList<HelpPageMenu::Item> helpItems;
+    for (int n = 0; n < helpActions.size(); ++n)
+        helpItems.append({helpActions[n], helpPageKeys()[n]});
+    ServerSettings* settings = m_environment.settings;
+    m_helpMenu = std::make_unique<HelpPageMenu>(
+        *ui.helpMenu, helpItems,
+        [settings](const QString& key) {
+            return settings ? settings->value(key).toString() : QString();
+        },
+        m_environment.openUrl);
     if (!m_environment.programPath.isEmpty()) {
         m_loginItems = std::make_unique<LoginItemsController>(m_environment.programPath);
         ui.launchAtLoginBox->setChecked(m_loginItems->launchAtLogin());
@@ -86,10 +108,12 @@ void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
     ServerSettings& settings = *m_environment.settings;
     ServerDefaults::writeSettingsDefaults(settings);
 
+    m_helpMenu->refresh();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
     m_window->setFocus();
+    tellOfMisplacedDataFolder();
 
     ServerDefaults::writePortDefault(settings);
     m_window->ui().portField->setText(QString::number(settings.serverPort()));
@@ -107,12 +131,39 @@ void ZeltoServerAppDelegate::applicationDidFinishLaunching(bool startServer)
         this->startServer();
 }
 
+void ZeltoServerAppDelegate::tellOfMisplacedDataFolder()
+{
+    if (!m_environment.accounts || m_environment.accounts->fileInPlaceOfDataFolder().isEmpty())
+        return;
+    m_environment.alerts->inform(
+        localizedString(QStringLiteral("ZeltoServer")),
+        localizedFormat(
+            QStringLiteral("Expected a folder to store application data, found a file (%@)."),
+            {m_environment.accounts->fileInPlaceOfDataFolder()}),
+        localizedString(QStringLiteral("OK")));
+}
+
+std::optional<int> ZeltoServerAppDelegate::editedPort()
+{
+    QLineEdit* field = m_window->ui().portField;
+    const std::optional<int> port = portOfText(field->text());
+    // Refused: the field shows the port in use again.
+    if (!port)
+        field->setText(QString::number(m_environment.settings->serverPort()));
+    return port;
+}
+
+void ZeltoServerAppDelegate::portEntered(bool returnPressed)
+{
+    const std::optional<int> port = editedPort();
+    if (port && (returnPressed || *port != m_environment.settings->serverPort()))
+        changeServerPort();
+}
+
 void ZeltoServerAppDelegate::storeEditedPort()
 {
-    bool valid = false;
-    const int port = m_window->ui().portField->text().toInt(&valid);
-    if (valid)
-        m_environment.settings->setServerPort(port);
+    if (const std::optional<int> port = editedPort())
+        m_environment.settings->setServerPort(*port);
 }
 
 void ZeltoServerAppDelegate::startServer()
@@ -204,13 +255,6 @@ void ZeltoServerAppDelegate::checkForUpdate()
         m_autoUpdater = std::make_unique<ZDAutoUpdater>(std::move(environment));
     }
     m_autoUpdater->checkForUpdates();
-}
-
-void ZeltoServerAppDelegate::openHelpPage(const QString& key)
-{
-    const QUrl url(m_environment.settings->value(key).toString());
-    if (url.isValid() && !url.isEmpty() && m_environment.openUrl)
-        m_environment.openUrl(url);
 }
 
 void ZeltoServerAppDelegate::exportDocumentToFile()

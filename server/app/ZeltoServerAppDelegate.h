@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AlertPresenter;
 class DocumentUploader;
 class FileChooser;
+class HelpPageMenu;
 class UserManager;
 class LoginItemsController;
 class ServerMainWindow;
@@ -81,9 +83,12 @@ public:
     static const QStringList& helpPageKeys();
 
 private:
+    void tellOfMisplacedDataFolder();
+    // The port field's port; a text that is no port is refused and replaced.
+    std::optional<int> editedPort();
+    void portEntered(bool returnPressed);
     void storeEditedPort();
     void showRunning(bool running);
-    void openHelpPage(const QString& key);
 
     Environment m_environment;
     std::unique_ptr<ServerMainWindow> m_window;
@@ -91,4 +96,5 @@ private:
     std::unique_ptr<LoginItemsController> m_loginItems;
     std::unique_ptr<DocumentServer> m_documentServer;
     std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
+    std::unique_ptr<HelpPageMenu> m_helpMenu;
 };

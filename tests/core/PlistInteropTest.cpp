@@ -1,3 +1,4 @@
+#include "NeededProgram.h"
 #include "PropertyListCoder.h"
 
 #include <QDateTime>
@@ -51,6 +52,7 @@ protected:
     {
         QProcess process;
         process.start(python, {QStringLiteral(ZELTO_PLIST_PROBE), QString::fromLatin1(verb), path});
+        EXPECT_TRUE(NeededProgram::started(process));
         EXPECT_TRUE(process.waitForFinished(30000));
         *output = process.readAllStandardOutput() + process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;

@@ -129,7 +129,9 @@ TEST_F(ConnectionCapTest, IdleConnectionsCannotExhaustTheServer)
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->value(QStringLiteral("error")), kZDProtocolNoError);
     EXPECT_EQ(process.state(), QProcess::Running);
-    EXPECT_LT(PeakMemory::peakKiB(QString::number(pid)), 256 * 1024);
+    if (PeakMemory::kMeaningful) {
+        EXPECT_LT(PeakMemory::peakKiB(QString::number(pid)), 256 * 1024);
+    }
 }
 
 } // namespace

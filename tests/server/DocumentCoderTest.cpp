@@ -1,10 +1,12 @@
 // The kept codings never go stale: after each kind of change the document's coding, for the
-// file and for a login answer, is byte for byte what a fresh coding makes.
+// file and for a login answer (plain or compressed), is byte for byte what a fresh coding makes.
 
 #include "DocumentCoder.h"
 
+#include "LoginAnswerCoding.h"
 #include "PropertyListCoder.h"
 #include "ZeltoDocument.h"
+#include "ZlibStream.h"
 
 #include <gtest/gtest.h>
 
@@ -54,9 +56,40 @@ protected:
             << when;
         const std::optional<PropertyListFragment> answer = coder.code(document, 1);
         ASSERT_TRUE(answer) << when;
-        EXPECT_EQ(answer->xml,
-                  PropertyListCoder::serializeFragment(document.toDictionnary(), 1)->xml)
-            << when;
+        const QByteArray fresh =
+            PropertyListCoder::serializeFragment(document.toDictionnary(), 1)->xml;
+        EXPECT_EQ(answer->xml, fresh) << when;
+        const std::optional<QList<QByteArray>> pieces = coder.codePieces(document, 1);
+        ASSERT_TRUE(pieces) << when;
+        EXPECT_EQ(pieces->join(), fresh) << when;
+        expectFreshLoginAnswers(*pieces, when);
+    }
+
+    // A login's answer as the shared coding makes it, plain and compressed, is the answer
+    // coded afresh.
+    void expectFreshLoginAnswers(const QList<QByteArray>& pieces, const char* when)
+    {
+        const QVariantMap fields{
+            {QStringLiteral("error"), QStringLiteral("kZDProtocolNoError")},
+            {QStringLiteral("userID"), QStringLiteral("ann@example.com_42")},
+            {QStringLiteral("user"), QVariantMap{{QStringLiteral("name"), QStringLiteral("Ann")}}},
+            {QStringLiteral("ftpInfo"), QVariantMap{{QStringLiteral("ftpPort"), 21}}},
+            {QStringLiteral("users"), QVariantList{QVariantMap{{"email", "ann@example.com"}}}}};
+        QVariantMap whole = fields;
+        whole.insert(QStringLiteral("document"), document.toDictionnary());
+        const QByteArray fresh = PropertyListCoder::serializeToXMLData(whole).value();
+        // Plain; compressed; compressed just over the bound, where both forms are kept.
+        for (const qint64 compressAbove : {qint64(1) << 40, qint64(0), fresh.size() - 1}) {
+            const std::shared_ptr<const LoginAnswerCoding> coding =
+                LoginAnswerCoding::make(pieces, compressAbove);
+            const std::optional<LoginAnswerCoding::Body> body = coding->bodyFor(fields);
+            ASSERT_TRUE(body) << when;
+            EXPECT_EQ(body->compressed, fresh.size() > compressAbove) << when;
+            const QByteArray wire = body->pieces.join();
+            EXPECT_EQ(body->compressed ? ZlibStream::inflate(wire, 1 << 30).value_or("?") : wire,
+                      fresh)
+                << when << " compressing above " << compressAbove;
+        }
     }
 
     ZeltoDocument document;

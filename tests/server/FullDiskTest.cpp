@@ -343,6 +343,44 @@ TEST_F(FullDiskTest, FirstSetupAnswersOnlyOnceItIsOnDisk)
     logIn(kAnnEmail, QStringLiteral("ann-pw"));
 }
 
+TEST_F(FullDiskTest, ResetIsAnsweredFirstWhileSavesFail)
+{
+    addTeam();
+    const QList<quint64> tasks = seedDocument(1, false, kBobEmail);
+    startServer();
+    std::unique_ptr<TestClient> ann = logIn(kAnnEmail, QStringLiteral("ann-pw"));
+    std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    ASSERT_TRUE(ann->waitForReceived(1)) << "Bob's login notice";
+
+    ASSERT_NO_FATAL_FAILURE(breakDisk(Fault::Full));
+    QVariantMap task = server().document().taskForID(tasks[0])->toDictionnary();
+    task.insert(QStringLiteral("title"), QStringLiteral("Held, then reset away"));
+    bob->sendCommand(kZDZeltoProtocol_UpdateTask, task);
+    ASSERT_TRUE(waitForFailedSaves(1));
+
+    const std::shared_ptr<TestClient::Reply> reply = ann->start(kZDProtocolResetServer);
+    ASSERT_TRUE(ann->waitClosed());
+    ASSERT_TRUE(reply->done) << "the administrator hears of the reset";
+    ASSERT_TRUE(reply->body);
+    EXPECT_EQ(reply->body->value(QStringLiteral("error")), kZDProtocolNoError);
+    EXPECT_LT(reply->order, ann->closedOrder());
+    ASSERT_TRUE(bob->waitClosed());
+    EXPECT_FALSE(bob->commandNames().contains(kZDZeltoProtocol_UpdateTask))
+        << "a change the reset threw away is never heard of";
+
+    // Once the disk takes it, the empty server is what is stored, and it can be set up again.
+    mend();
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QVariantMap> document = documentOnDisk();
+        return document && ZeltoDocument::initFromDictionnary(*document)->tasks().empty() &&
+               usersOnDisk() == QVariant(QVariantList());
+    }));
+    std::unique_ptr<TestClient> next = connectClient();
+    const std::optional<QVariantMap> setup = next->request(kZDProtocolSetupServerRequest);
+    ASSERT_TRUE(setup);
+    EXPECT_TRUE(setup->value(QStringLiteral("accept")).toBool());
+}
+
 TEST_F(FullDiskTest, StopSavesWhatIsHeldOrSaysItCannot)
 {
     addTeam();

@@ -76,8 +76,10 @@ protected:
     void expectTheTeamStillServed(qint64 maxPeakGrowthMiB)
     {
         const qint64 growthKiB = PeakMemory::peakKiB() - baselineKiB;
-        EXPECT_LT(growthKiB, maxPeakGrowthMiB * 1024)
-            << "peak memory rose by " << growthKiB << " KiB";
+        if (PeakMemory::kMeaningful) {
+            EXPECT_LT(growthKiB, maxPeakGrowthMiB * 1024)
+                << "peak memory rose by " << growthKiB << " KiB";
+        }
         ASSERT_TRUE(carl && !carl->isClosed());
         const std::optional<QVariantMap> served = carl->request(kZDProtocolSetupServerRequest);
         ASSERT_TRUE(served);

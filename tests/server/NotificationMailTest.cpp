@@ -502,8 +502,7 @@ protected:
     {
         ASSERT_TRUE(certificates.isValid());
         const std::optional<SmtpSink::Tls> tls = SmtpSink::makeCertificate(certificates.path());
-        if (!tls)
-            GTEST_SKIP() << "openssl is not installed";
+        ASSERT_TRUE(tls);
         sinkTls = *tls;
         senderLimits.caBundlePath = tls->certificate;
         NotificationMailTest::SetUp();

@@ -7,6 +7,14 @@
 // rose. Linux only.
 namespace PeakMemory {
 
+// Under AddressSanitizer each block carries guard zones and freed blocks wait in a quarantine,
+// so a peak tells nothing of the program's own needs: the sanitized build checks no bound.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kMeaningful = false;
+#else
+inline constexpr bool kMeaningful = true;
+#endif
+
 // A "Name:  n kB" line of /proc/PID/status, in KiB, or -1 when it cannot be read.
 inline qint64 statusKiB(const QByteArray& field, const QString& pid)
 {

@@ -1,6 +1,7 @@
 #include "SmtpSink.h"
 
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,9 @@ std::optional<SmtpSink::Tls> SmtpSink::makeCertificate(const QString& folder)
                    QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                    QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
                    QStringLiteral("-keyout"), tls.key, QStringLiteral("-out"), tls.certificate});
-    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0)
+    const ::testing::AssertionResult made = NeededProgram::ranToSuccess(openssl, 60000);
+    EXPECT_TRUE(made);
+    if (!made)
         return std::nullopt;
     return tls;
 }
@@ -28,7 +30,7 @@ std::optional<QString> SmtpSink::start(const QString& user, const QString& passw
 {
     const QString python = pythonWithModule(QStringLiteral("aiosmtpd"));
     if (python.isEmpty())
-        return QStringLiteral("python3 with aiosmtpd is not installed");
+        return pythonModuleMissing(QStringLiteral("aiosmtpd"));
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
     QStringList arguments{QStringLiteral(ZELTO_SERVER_TEST_DIR "/smtp_sink.py"),
@@ -40,7 +42,7 @@ std::optional<QString> SmtpSink::start(const QString& user, const QString& passw
                   << tls.key;
     if (!m_process.start(python, arguments,
                          user.isEmpty() ? QByteArray() : password.toUtf8() + '\n'))
-        return QStringLiteral("smtp_sink.py did not start");
+        return m_process.output();
     const QString line = m_process.waitForLine(QStringLiteral("PORT "));
     if (line.isEmpty())
         return QStringLiteral("smtp_sink.py is not listening: ") + m_process.output();

@@ -142,6 +142,13 @@ TEST_P(UserCommandsTest, ReceiversKeysAndSave)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_NE(file.readAll(), usersBefore);
     }
+
+    // The logins before the command had their answer coded; one after it sees the change.
+    std::unique_ptr<TestClient> late = connectClient();
+    const std::optional<QVariantMap> answer = late->logIn(kCarlEmail, QStringLiteral("carl-pw"));
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value(QStringLiteral("document")).toMap(),
+              server().document().toDictionnary());
 }
 
 const QStringList kSigned{QStringLiteral("userName"), QStringLiteral("userID")};

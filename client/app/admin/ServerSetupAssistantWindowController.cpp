@@ -69,7 +69,7 @@ ServerSetupAssistantWindowController::ServerSetupAssistantWindowController(
     connect(m_ui->previousButton, &QPushButton::clicked, this,
             &ServerSetupAssistantWindowController::previous);
 
-    m_ui->connectProgressIndicator->setRange(0, 1);
+    m_ui->connectProgressIndicator->setDisplayedWhenStopped(false);
     m_alert = [this](const QString& text) {
         auto* box =
             new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
@@ -144,7 +144,7 @@ void ServerSetupAssistantWindowController::willSelectPage(Page page)
     case Connect:
         // Waits for the server's answer.
         m_ui->nextButton->setEnabled(false);
-        m_ui->connectProgressIndicator->setRange(0, 0);
+        m_ui->connectProgressIndicator->startAnimation();
         break;
     default:
         m_ui->nextButton->setEnabled(true);
@@ -186,7 +186,7 @@ void ServerSetupAssistantWindowController::finishWithError(const QString& error)
 
 void ServerSetupAssistantWindowController::finish(const QString& text, const QColor& colour)
 {
-    m_ui->connectProgressIndicator->setRange(0, 1);
+    m_ui->connectProgressIndicator->stopAnimation();
     QPalette palette = m_ui->finishViewField->palette();
     palette.setColor(QPalette::WindowText, colour);
     m_ui->finishViewField->setPalette(palette);

@@ -28,7 +28,6 @@ StorageSettingsFields::StorageSettingsFields(QWidget* parent)
     rows->addButton(m_ui->hostedStorageButton, 0);
     rows->addButton(m_ui->ownServerButton, 1);
     m_ui->hostedStorageButton->setChecked(true);
-    m_ui->ftpServerTestIndicator->setRange(0, 0);
     m_ui->ftpServerTestIndicator->hide();
 
     connect(m_ui->useDocumentButton, &QCheckBox::clicked, this, [this] {
@@ -98,6 +97,11 @@ void StorageSettingsFields::applyEnabling()
 void StorageSettingsFields::setTesting(bool testing)
 {
     m_ui->ftpServerTestIndicator->setVisible(testing);
+    // It turns while the test waits for the storage server in its own event loop.
+    if (testing)
+        m_ui->ftpServerTestIndicator->startAnimation();
+    else
+        m_ui->ftpServerTestIndicator->stopAnimation();
     m_ui->ftpServerTestButton->setEnabled(!testing);
     if (testing)
         m_ui->ftpServerTestResultField->setText(localizedString(QStringLiteral("Testing...")));

@@ -1,3 +1,4 @@
+#include "AccessibleActions.h"
 #include "AccountCreationService.h"
 #include "DocumentUploader.h"
 #include "EventLoopWait.h"
@@ -11,6 +12,7 @@
 #include "ui_MailSettingsFields.h"
 #include "ui_ServerSetupAssistantWindowController.h"
 #include "ui_StorageSettingsFields.h"
+#include "WhiteSpinningProgressIndicator.h"
 
 #include <QTest>
 
@@ -121,12 +123,26 @@ TEST_F(AssistantWindowTest, SetsUpAFreshServerThroughItsPages)
     QTest::keyClicks(mail.smtpServerAddressField, QStringLiteral("mail.example.com"));
     QTest::keyClicks(mail.smtpServerPortField, QStringLiteral("25"));
     QTest::keyClicks(mail.smtpServerFromField, QStringLiteral("tasks@example.com"));
+    WhiteSpinningProgressIndicator* spinner = ui().connectProgressIndicator;
+    EXPECT_STREQ(spinner->metaObject()->className(), "WhiteSpinningProgressIndicator");
+    EXPECT_FALSE(spinner->isAnimating());
     clickNext();
+    // The upload: the spinner turns until the server answers.
+    EXPECT_EQ(assistant->currentPage(), Connect);
+    EXPECT_TRUE(spinner->isAnimating());
 
     ASSERT_TRUE(waitUntil([&] { return assistant->currentPage() == Finish; }));
+    EXPECT_FALSE(spinner->isAnimating());
     EXPECT_EQ(ui().finishViewField->text(), QStringLiteral("The setup of the server is complete"));
     EXPECT_FALSE(ui().previousButton->isEnabled());
     EXPECT_EQ(ui().nextButton->text(), QStringLiteral("Close"));
+    // What a screen reader reads: the step, the result, and the button as it shows.
+    EXPECT_EQ(AccessibleActions::readText(ui().stepTextField), ui().stepTextField->text());
+    EXPECT_FALSE(ui().stepTextField->text().isEmpty());
+    EXPECT_EQ(AccessibleActions::readText(ui().finishViewField),
+              QStringLiteral("The setup of the server is complete"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(ui().nextButton)->text(QAccessible::Name),
+              QStringLiteral("Close"));
     clickNext();
     EXPECT_FALSE(assistant->isVisible());
     EXPECT_EQ(connectSheetsOpened, 1);

@@ -1,6 +1,6 @@
-#include "AdministrationAreaFactory.h"
 #include "ClientWindowFixture.h"
 #include "EventLoopWait.h"
+#include "PlaceholderPanes.h"
 #include "RecordingAccountSheet.h"
 #include "ServerSettingsWindowController.h"
 #include "SshPeer.h"
@@ -14,8 +14,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-// The program's storage test, as its factory installs it: an unknown SSH host key is put to
-// the user in the host-key dialog, whose answer decides the test.
+// The program's storage test, as its composition installs it: an unknown SSH host key is put
+// to the user in the host-key dialog, whose answer decides the test.
 class HostKeyQuestionTest : public ClientWindowFixture
 {
 protected:
@@ -32,7 +32,12 @@ protected:
         environment.uploader = &clientUploader;
         environment.alerts = &alerts;
         environment.keychain = &keychain;
-        environment.areas = &administration;
+        // The program's administration windows; the other panes placeholders.
+        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
+                                          .taskList = PlaceholderPanes::taskList,
+                                          .calendar = PlaceholderPanes::calendar,
+                                          .commands = PlaceholderPanes::commands,
+                                          .accountSheet = &sheet});
         client = std::make_unique<ZeltoClientAppDelegate>(environment);
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QLatin1String("serverSettingsWindow"))
@@ -85,7 +90,6 @@ protected:
     SshPeer peer;
     QTemporaryDir home;
     RecordingAccountSheet sheet;
-    AdministrationAreaFactory administration{areas, clientUploader, sheet};
     std::unique_ptr<ZeltoClientAppDelegate> client;
     ServerSettingsWindowController* window = nullptr;
 

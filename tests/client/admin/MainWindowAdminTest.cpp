@@ -1,9 +1,9 @@
-#include "AdministrationAreaFactory.h"
 #include "ClientMainWindow.h"
 #include "ClientWindowFixture.h"
 #include "ConnectionController.h"
 #include "ConnectSheet.h"
 #include "EventLoopWait.h"
+#include "PlaceholderPanes.h"
 #include "RecordingAccountSheet.h"
 #include "ServerSettingsWindowController.h"
 #include "ServerSetupAssistantWindowController.h"
@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QTest>
 
-// The administration windows as ZeltoClient's main window opens them through its factory.
+// The administration windows as ZeltoClient's main window opens them, composed as in the program.
 class MainWindowAdminTest : public ClientWindowFixture
 {
 protected:
@@ -25,7 +25,12 @@ protected:
         environment.uploader = &clientUploader;
         environment.alerts = &alerts;
         environment.keychain = &keychain;
-        environment.areas = &administration;
+        // The program's administration windows; the other panes placeholders.
+        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
+                                          .taskList = PlaceholderPanes::taskList,
+                                          .calendar = PlaceholderPanes::calendar,
+                                          .commands = PlaceholderPanes::commands,
+                                          .accountSheet = &sheet});
         return std::make_unique<ZeltoClientAppDelegate>(environment);
     }
 
@@ -38,7 +43,6 @@ protected:
     }
 
     RecordingAccountSheet sheet;
-    AdministrationAreaFactory administration{areas, clientUploader, sheet};
 };
 
 TEST_F(MainWindowAdminTest, TheSetupButtonOpensTheAssistantAndClosingItTheConnectSheet)

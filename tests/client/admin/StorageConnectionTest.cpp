@@ -9,11 +9,19 @@
 #include "StorageSettingsFields.h"
 #include "ui_ServerSettingsWindowController.h"
 #include "ui_StorageSettingsFields.h"
+#include "WhiteSpinningProgressIndicator.h"
 
 #include <QDir>
 #include <QMutex>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 // The settings window's storage test against real FTP and SFTP servers: the candidate
 // settings are tested, the settings in force come back after, the outcome is shown.
@@ -29,6 +37,8 @@ public:
     RemoteConnectionTester::HostKeyHandler handler()
     {
         return [this](std::shared_ptr<AuthenticationChallenge> challenge) {
+            if (hold)
+                hold();
             QMutexLocker lock(&m_mutex);
             m_fingerprints.append(challenge->hostKey().fingerprint);
             if (m_trust)
@@ -38,6 +48,8 @@ public:
         };
     }
     void setTrust(Trust trust) { m_trust = trust; }
+    // Runs on the transfer's thread before each answer.
+    std::function<void()> hold;
     QStringList fingerprints() const
     {
         QMutexLocker lock(&m_mutex);
@@ -138,4 +150,51 @@ TEST_F(StorageConnectionTest, SftpServerAsksAboutItsUnknownKey)
     const QString refused = testThroughThePane(peer, true, QStringLiteral("wrong password"));
     EXPECT_TRUE(refused.startsWith(QStringLiteral("The connection failed: ")))
         << qPrintable(refused);
+}
+
+// The test waits for the storage server in an event loop of its own, where the spinner's
+// timer keeps turning it: here the question about the server's key holds the test until the
+// window has shown the spinner turn.
+TEST_F(StorageConnectionTest, TheSpinnerTurnsWhileTheTestWaits)
+{
+    SshPeer peer;
+    QTemporaryDir client;
+    std::mutex mutex;
+    std::condition_variable turned;
+    int steps = 0;
+    std::atomic<bool> asked = false;
+    answers.hold = [&] {
+        asked = true;
+        std::unique_lock lock(mutex);
+        turned.wait_for(lock, std::chrono::seconds(20), [&] { return steps >= 3; });
+    };
+    startWindow(peer, client.filePath(QStringLiteral("known_hosts")));
+    // Becoming key shows the accounts pane: the storage pane comes after.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->showDocumentSettings();
+    answers.setTrust(Trust::ForThisConnection);
+    Ui::StorageSettingsFields& fields = window->ui().storageFields->ui();
+    WhiteSpinningProgressIndicator* spinner = fields.ftpServerTestIndicator;
+    EXPECT_STREQ(spinner->metaObject()->className(), "WhiteSpinningProgressIndicator");
+
+    // Watches the spinner from the main thread while the test runs there.
+    QTimer watch;
+    double last = spinner->doubleValue();
+    bool spunVisibly = true;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!asked || spinner->doubleValue() == last)
+            return;
+        last = spinner->doubleValue();
+        spunVisibly = spunVisibly && spinner->isVisible() && spinner->isAnimating();
+        const std::lock_guard lock(mutex);
+        ++steps;
+        turned.notify_all();
+    });
+    watch.start(20);
+    EXPECT_EQ(testThroughThePane(peer, true, peer.credential().password), kWorks);
+    watch.stop();
+    EXPECT_TRUE(asked);
+    EXPECT_GE(steps, 3);
+    EXPECT_TRUE(spunVisibly);
+    EXPECT_FALSE(spinner->isAnimating()) << "stopped once the test ended";
 }

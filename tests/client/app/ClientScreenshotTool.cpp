@@ -5,8 +5,8 @@
 #include "AlertPresenter.h"
 #include "AttachedPopupWindow.h"
 #include "BlackStyle.h"
+#include "ClientComposition.h"
 #include "ClientMainWindow.h"
-#include "ClientPanesFactory.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
 #include "ConnectionController.h"
@@ -14,7 +14,7 @@
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
 #include "MemoryKeychain.h"
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "QuickSearchController.h"
@@ -294,14 +294,18 @@ int main(int argc, char* argv[])
     DocumentUploader uploader{HostedStorageAccount{}};
     NoAlerts alerts;
     MemoryKeychain keychain;
-    PlaceholderAreaFactory placeholders;
-    ClientPanesFactory areas(placeholders, settings);
+    // The program's sidebar and task list.
+    ClientComposition composition(settings, uploader,
+                                  {.calendar = PlaceholderPanes::calendar,
+                                   .commands = PlaceholderPanes::commands,
+                                   .serverSettings = PlaceholderPanes::serverSettings,
+                                   .setupAssistant = PlaceholderPanes::noSetupAssistant});
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = &settings;
     environment.uploader = &uploader;
     environment.alerts = &alerts;
     environment.keychain = &keychain;
-    environment.areas = &areas;
+    environment.areas = &composition;
     ZeltoClientAppDelegate delegate(environment);
     delegate.window().resize(1180, 720);
     delegate.applicationDidFinishLaunching();

@@ -4,6 +4,7 @@
 
 #include "ClientWindowFixture.h"
 
+#include "AccessibleActions.h"
 #include "AdminPasswordWindow.h"
 #include "BonjourServerList.h"
 #include "ClientMainWindow.h"
@@ -12,6 +13,7 @@
 #include "ConnectSheet.h"
 #include "EventLoopWait.h"
 #include "RememberedPassword.h"
+#include "StatusMenuController.h"
 #include "ui_ClientMainWindow.h"
 #include "ui_ConnectSheet.h"
 
@@ -64,6 +66,8 @@ TEST_F(ClientStartupTest, FirstLaunchShowsNoSheetAndLaterLaunchesDo)
         EXPECT_TRUE(client->window().isVisible());
         EXPECT_FALSE(client->connection().connectSheet().isVisible());
         EXPECT_EQ(client->session().clientService(), nullptr);
+        EXPECT_EQ(client->statusMenu().statusItem(), nullptr)
+            << "the quick menu's default is not there yet when the item is decided";
     }
     EXPECT_TRUE(clientSettings->boolValue(QStringLiteral("noFirstLaunch")));
     EXPECT_EQ(clientSettings->value(QStringLiteral("mediumTaskCount")).toInt(), 0)
@@ -78,8 +82,36 @@ TEST_F(ClientStartupTest, FirstLaunchShowsNoSheetAndLaterLaunchesDo)
 
     auto later = makeClient();
     later->applicationDidFinishLaunching();
+    EXPECT_NE(later->statusMenu().statusItem(), nullptr);
     EXPECT_TRUE(later->connection().connectSheet().isVisible());
     EXPECT_EQ(later->session().clientService(), nullptr);
+}
+
+// No help pages ship: an item shows only once a deployment configures its page.
+TEST_F(ClientStartupTest, HelpItemsShowOnlyTheirConfiguredPages)
+{
+    {
+        auto client = makeClient();
+        client->applicationDidFinishLaunching();
+        Ui::ClientMainWindow& ui = client->window().ui();
+        for (QAction* item : ui.helpMenu->actions())
+            EXPECT_FALSE(item->isVisible()) << item->objectName().toStdString();
+        EXPECT_FALSE(ui.helpMenu->menuAction()->isVisible()) << "an empty menu is not shown";
+    }
+    const QUrl faq(QStringLiteral("https://help.example.com/faq"));
+    clientSettings->setValue(QStringLiteral("helpFAQURL"), faq.toString());
+    clientSettings->setValue(QStringLiteral("helpDocumentationURL"), QStringLiteral("  "));
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    Ui::ClientMainWindow& ui = client->window().ui();
+    EXPECT_TRUE(ui.helpMenu->menuAction()->isVisible());
+    QStringList shown;
+    for (QAction* item : ui.helpMenu->actions())
+        if (item->isVisible())
+            shown.append(item->objectName());
+    EXPECT_EQ(shown, QStringList{QStringLiteral("faqAction")});
+    ui.faqAction->trigger();
+    EXPECT_EQ(openedUrls, QList<QUrl>{faq});
 }
 
 TEST_F(ClientStartupTest, ConnectAtLaunchLogsInWithTheRememberedPassword)
@@ -107,12 +139,65 @@ TEST_F(ClientStartupTest, TheSheetsFieldsAreKeptAsTyped)
     EXPECT_EQ(clientSettings->stringValue(QStringLiteral("userEmail")), kAnnEmail);
     ASSERT_TRUE(waitUntil([&] { return client->rememberedPassword().isSettled(); }));
     EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), kAnnPassword);
-    EXPECT_LT(keychain.writes, kAnnPassword.size()) << "writes while typing are coalesced";
+    EXPECT_EQ(keychain.writes, 1) << "once, at Connect";
 
     // The password is nowhere in the settings file.
     QFile file(clientSettings->filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_FALSE(file.readAll().contains(kAnnPassword.toUtf8()));
+}
+
+// A keyring that is locked or new opens its own prompt at the first write, and the prompt takes
+// the keyboard. The keychain is written only when Connect is pressed, so every key typed into
+// the password field stays there; an unchanged password is not written again.
+TEST_F(ClientStartupTest, ThePasswordIsStoredWhenConnectIsPressedNotWhileTyping)
+{
+    storeServer();
+    clientSettings->setValue(QStringLiteral("noFirstLaunch"), true);
+    keychain.entries.insert(RememberedPassword::kName, QStringLiteral("old-pw"));
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    ConnectSheet& sheet = client->connection().connectSheet();
+    ASSERT_TRUE(sheet.isVisible());
+    ASSERT_TRUE(waitUntil([&] { return sheet.password() == QStringLiteral("old-pw"); }));
+
+    // The prompt a first write would open: a window of its own with the keyboard focus.
+    QLineEdit prompt;
+    prompt.setObjectName(QStringLiteral("keyringPrompt"));
+    QObject::connect(&keychain, &PasswordKeychain::writeFinished, &prompt, [&] {
+        prompt.show();
+        prompt.activateWindow();
+        prompt.setFocus();
+    });
+    QLineEdit* field = sheet.ui().passwordField;
+    field->setFocus();
+    field->selectAll();
+    // Each key goes to whatever has the focus then, as a keyboard's would.
+    for (QChar key : kAnnPassword) {
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : field;
+        QTest::keyClicks(focused, QString(key));
+        QCoreApplication::processEvents();
+    }
+    spinEventLoop(50);
+    EXPECT_EQ(field->text().toStdString(), kAnnPassword.toStdString())
+        << "every key reached the password field";
+    EXPECT_EQ(prompt.text().toStdString(), "");
+    EXPECT_EQ(keychain.writes, 0);
+    EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), QStringLiteral("old-pw"));
+
+    QTest::mouseClick(sheet.ui().connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return client->session().document() != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return client->rememberedPassword().isSettled(); }));
+    EXPECT_EQ(keychain.writes, 1);
+    EXPECT_EQ(keychain.entries.value(RememberedPassword::kName), kAnnPassword);
+
+    // Disconnect and connect again with the password as it stands: nothing more to store.
+    client->connection().showConnectSheet();
+    client->connection().showConnectSheet();
+    QTest::mouseClick(sheet.ui().connectButton, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return client->session().document() != nullptr; }));
+    spinEventLoop(50);
+    EXPECT_EQ(keychain.writes, 1);
 }
 
 TEST_F(ClientStartupTest, WithoutAKeychainTheLoginWorksAndSaysSoOnce)
@@ -191,6 +276,20 @@ TEST_F(ClientStartupTest, TheSwitchShowsTheCalendarsWeekOrTheList)
     EXPECT_FALSE(client->isCalendarShown());
     EXPECT_TRUE(client->window().listSegment().isChecked());
     EXPECT_TRUE(client->taskSelectionIndexSet().isEmpty());
+}
+
+// The switch's segments through an assistive tool's Toggle do what a click does.
+TEST_F(ClientStartupTest, TheSwitchsAccessibleToggleShowsTheCalendarOrTheList)
+{
+    auto client = makeClient();
+    client->applicationDidFinishLaunching();
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().calendarSegment()));
+    EXPECT_TRUE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().calendarSegment().isChecked());
+    EXPECT_TRUE(client->window().ui().showCalendarAction->isChecked());
+    ASSERT_TRUE(AccessibleActions::toggle(&client->window().listSegment()));
+    EXPECT_FALSE(client->isCalendarShown());
+    EXPECT_TRUE(client->window().ui().showListAction->isChecked());
 }
 
 TEST_F(ClientStartupTest, ClosingTheWindowQuits)

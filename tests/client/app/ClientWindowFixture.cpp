@@ -35,14 +35,18 @@ void ClientWindowFixture::TearDown()
     ServerFixture::TearDown();
 }
 
-std::unique_ptr<ZeltoClientAppDelegate> ClientWindowFixture::makeClient()
+std::unique_ptr<ZeltoClientAppDelegate>
+ClientWindowFixture::makeClient(ClientComposition::StandIns panes)
 {
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = clientSettings.get();
     environment.uploader = &clientUploader;
     environment.alerts = &alerts;
     environment.keychain = &keychain;
-    environment.areas = &areas;
+    environment.areas = &composition(std::move(panes));
+    environment.openUrl = [this](const QUrl& url) {
+        openedUrls.append(url);
+    };
     environment.updater.value = [this](const QString& key) {
         return updaterSettings.value(key);
     };
@@ -55,6 +59,13 @@ std::unique_ptr<ZeltoClientAppDelegate> ClientWindowFixture::makeClient()
     environment.updater.baseUrl =
         QStringLiteral("https://127.0.0.1:%1/").arg(m_updateServer.port());
     return std::make_unique<ZeltoClientAppDelegate>(environment);
+}
+
+ClientComposition& ClientWindowFixture::composition(ClientComposition::StandIns standIns)
+{
+    m_compositions.push_back(
+        std::make_unique<ClientComposition>(*clientSettings, clientUploader, std::move(standIns)));
+    return *m_compositions.back();
 }
 
 void ClientWindowFixture::addAccountWithRights(const QString& name, const QString& email,

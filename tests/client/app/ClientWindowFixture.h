@@ -1,16 +1,21 @@
 #pragma once
 
 #include "AlertPresenter.h"
+#include "ClientComposition.h"
 #include "ClientSettings.h"
 #include "DocumentUploader.h"
 #include "MemoryKeychain.h"
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 #include "RefusingPort.h"
 #include "ServerFixture.h"
 #include "ZeltoClientAppDelegate.h"
 
 #include <QHash>
 #include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <vector>
 
 // Answers alerts as told and keeps each one as {title, text}.
 class RecordingAlerts : public AlertPresenter
@@ -39,8 +44,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A delegate over the fixture's settings, keychain and alerts; the launch sequence not run.
-    std::unique_ptr<ZeltoClientAppDelegate> makeClient();
+    // A delegate over the fixture's settings, keychain and alerts, with these panes stood in
+    // for; the launch sequence not run.
+    std::unique_ptr<ZeltoClientAppDelegate>
+    makeClient(ClientComposition::StandIns panes = PlaceholderPanes::everyPane());
+    // The program's panes over the fixture's settings and uploader, with these stand-ins; it
+    // lives as long as the fixture.
+    ClientComposition& composition(ClientComposition::StandIns standIns);
     // An account with every right but those named off.
     void addAccountWithRights(const QString& name, const QString& email, const QString& password,
                               bool admin, const QStringList& rightsOff = {});
@@ -55,13 +65,16 @@ protected:
     std::unique_ptr<ClientSettings> clientSettings;
     RecordingAlerts alerts;
     MemoryKeychain keychain;
-    PlaceholderAreaFactory areas;
     DocumentUploader clientUploader{HostedStorageAccount{}};
     // The updater's settings; its update server is an address nobody listens on.
     QVariantMap updaterSettings;
+    // The pages the client asked the browser to open.
+    QList<QUrl> openedUrls;
 
 private:
     QTemporaryDir m_clientDir;
     // Where the updater looks for updates: a port that refuses every connection.
     RefusingPort m_updateServer;
+    // After the uploader they install their storage test on, so that they go first.
+    std::vector<std::unique_ptr<ClientComposition>> m_compositions;
 };

@@ -3,6 +3,7 @@
 
 #include "ClientWindowFixture.h"
 
+#include "AccessibleActions.h"
 #include "AdminPasswordWindow.h"
 #include "ClientMainWindow.h"
 #include "ClientService.h"
@@ -23,6 +24,7 @@
 #include "ui_ClientMainWindow.h"
 #include "ui_ConnectSheet.h"
 #include "ui_DashboardView.h"
+#include "ZDBadgeButton.h"
 #include "ZeltoDocument.h"
 
 #include <QLineEdit>
@@ -253,6 +255,55 @@ TEST_F(ClientWindowTest, AnotherMembersChangeShowsItsActivityLine)
     ASSERT_TRUE(waitUntil([&] { return status.text() == QStringLiteral("Ann edtited a task"); }));
     EXPECT_EQ(client->session().document()->taskForID(taskID)->title(),
               QStringLiteral("Paint the fence"));
+
+    // A screen reader reads the states themselves, each named for what it reports.
+    Ui::DashboardView& dashboard = client->window().dashboard().ui();
+    const struct
+    {
+        QLabel* label;
+        QString name;
+    } states[] = {{&status, QStringLiteral("Activity")},
+                  {dashboard.connectionStateField, QStringLiteral("Connection state")},
+                  {dashboard.dashboardTaskCountField, QStringLiteral("Open tasks")},
+                  {dashboard.dashboardCompletedTaskCountField, QStringLiteral("Done tasks")}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name.toStdString());
+        EXPECT_EQ(AccessibleActions::readText(state.label), state.label->text());
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(state.label)->text(QAccessible::Name),
+                  state.name);
+    }
+    EXPECT_EQ(AccessibleActions::readText(dashboard.connectionStateField),
+              QStringLiteral("Connected as Bob"));
+    EXPECT_EQ(AccessibleActions::readText(&status), QStringLiteral("Ann edtited a task"));
+}
+
+TEST_F(ClientWindowTest, AReceivedCommentRaisesTheDashboardBadge)
+{
+    auto client = makeClient();
+    ASSERT_TRUE(logIn(*client, kBobEmail, kBobPassword));
+    ZDBadgeButton* badge = client->window().dashboard().ui().dashboardCommentButton;
+    EXPECT_STREQ(badge->metaObject()->className(), "ZDBadgeButton");
+    EXPECT_TRUE(badge->isHidden());
+    EXPECT_EQ(badge->count(), 0);
+
+    auto ann = ServerFixture::logIn(kAnnEmail, kAnnPassword);
+    const auto& tasks = client->session().document()->tasks();
+    ASSERT_EQ(tasks.size(), 2u);
+    const quint64 first = tasks[0]->ID();
+    const quint64 second = tasks[1]->ID();
+    const auto comment = [&](quint64 task) {
+        ann->sendCommand(kZDZeltoProtocol_CommentTask,
+                         QVariantMap{{QStringLiteral("taskID"), task},
+                                     {QStringLiteral("text"), QStringLiteral("Any news?")}});
+    };
+    comment(first);
+    ASSERT_TRUE(waitUntil([&] { return badge->count() == 1; }));
+    EXPECT_FALSE(badge->isHidden());
+    // A second comment on the same task is still one task to read; another task makes two.
+    comment(first);
+    comment(second);
+    ASSERT_TRUE(waitUntil([&] { return badge->count() == 2; }));
+    EXPECT_FALSE(badge->isHidden());
 }
 
 TEST_F(ClientWindowTest, TheServerGoingAwayDisconnectsTheWindow)

@@ -5,6 +5,7 @@
 
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -42,6 +43,36 @@ TEST(BadgeButton, CountZeroDrawsNothingAndAnyOtherCountDraws)
     EXPECT_FALSE(untouched(rendered(button)));
     button.setCount(0);
     EXPECT_TRUE(untouched(rendered(button)));
+}
+
+// What a task row paints for its comment badge, without a widget: the button's drawing.
+TEST(BadgeButton, ABadgeDrawnWithoutAWidgetShowsItsCountOverItsImage)
+{
+    QImage bubble(20, 20, QImage::Format_ARGB32);
+    bubble.fill(QColor(200, 40, 40));
+    for (const int count : {0, 7, -3, 120}) {
+        SCOPED_TRACE(count);
+        QImage row(40, 28, QImage::Format_ARGB32);
+        row.fill(Qt::magenta);
+        {
+            QPainter painter(&row);
+            ZDBadgeButton::drawBadge(painter, QRect(10, 4, 26, 20), bubble, count, QFont());
+        }
+        if (count == 0) {
+            EXPECT_TRUE(untouched(row));
+            continue;
+        }
+        // The image centred in the badge, the rest of the row as it was.
+        EXPECT_EQ(QColor(row.pixel(13, 4)), QColor(200, 40, 40));
+        EXPECT_EQ(QColor(row.pixel(12, 4)), QColor(Qt::magenta));
+        EXPECT_EQ(QColor(row.pixel(34, 4)), QColor(Qt::magenta));
+        int white = 0;
+        for (int y = 4; y < 24; ++y)
+            for (int x = 10; x < 36; ++x)
+                white += qGreen(row.pixel(x, y)) > 120 && qBlue(row.pixel(x, y)) > 120 &&
+                         qRed(row.pixel(x, y)) > 120;
+        EXPECT_GT(white, 3) << "the count in white";
+    }
 }
 
 TEST(LevelIndicator, PointerStaysWithinTheFrame)

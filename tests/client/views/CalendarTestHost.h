@@ -3,7 +3,7 @@
 #include "ClientSession.h"
 #include "MainWindowHost.h"
 #include "MessageBoxAlertPresenter.h"
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 #include "SidebarArea.h"
 #include "TaskCalendarArea.h"
 #include "TaskCommands.h"
@@ -58,8 +58,8 @@ class CalendarHost : public MainWindowHost
 public:
     CalendarHost()
     {
-        m_sidebar = m_placeholders.createSidebar(*this);
-        m_taskList = m_placeholders.createTaskList(*this);
+        m_sidebar = PlaceholderPanes::sidebar(*this);
+        m_taskList = PlaceholderPanes::taskList(*this);
     }
     ClientSession& session() override { return m_session; }
     QWidget* mainWindow() override { return nullptr; }
@@ -97,7 +97,6 @@ public:
 private:
     ClientSession m_session;
     MessageBoxAlertPresenter m_alerts;
-    PlaceholderAreaFactory m_placeholders;
     std::unique_ptr<SidebarArea> m_sidebar;
     std::unique_ptr<TaskListArea> m_taskList;
 };

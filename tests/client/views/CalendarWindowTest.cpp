@@ -1,4 +1,3 @@
-#include "CalendarAreaFactory.h"
 #include "CalendarPane.h"
 #include "CalendarView.h"
 #include "ClientMainWindow.h"
@@ -7,9 +6,9 @@
 #include "ClientWindowFixture.h"
 #include "DictionaryValues.h"
 #include "EventLoopWait.h"
+#include "PlaceholderPanes.h"
 #include "ProtocolConstants.h"
 #include "TaskCalendarArea.h"
-#include "TaskViewsAreaFactory.h"
 #include "ZeltoDocument.h"
 
 #include <QApplication>
@@ -52,7 +51,12 @@ protected:
         environment.uploader = &clientUploader;
         environment.alerts = &alerts;
         environment.keychain = &keychain;
-        environment.areas = &calendarAreas;
+        // The program's task commands, with views of their own for each window, and calendar.
+        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
+                                          .taskList = PlaceholderPanes::taskList,
+                                          .serverSettings = PlaceholderPanes::serverSettings,
+                                          .setupAssistant = PlaceholderPanes::noSetupAssistant,
+                                          .ownTaskViews = true});
         return std::make_unique<ZeltoClientAppDelegate>(environment);
     }
 
@@ -94,9 +98,6 @@ protected:
             kZeltoTaskEditedAttribute);
     }
 
-    // The window's own task commands for each client, and the calendar.
-    TaskViewsAreaFactory taskViews{areas, true};
-    CalendarAreaFactory calendarAreas{taskViews};
     QList<quint64> tasks;
     std::unique_ptr<ZeltoClientAppDelegate> ann;
     std::unique_ptr<ZeltoClientAppDelegate> bob;

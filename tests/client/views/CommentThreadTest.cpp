@@ -1,3 +1,4 @@
+#include "MediumDateText.h"
 #include "TaskCommentCollectionView.h"
 #include "TaskCommentCollectionViewItem.h"
 #include "TaskCommentViewController.h"
@@ -79,7 +80,7 @@ TEST(CommentThread, RowsShowAuthorDateAndText)
     const QList<Case> cases = {
         {"a day old", kAnn, 86400, QStringLiteral("Ann"), QStringLiteral("yesterday"), QString()},
         {"older", kBob, 86401, QStringLiteral("Bob"),
-         locale.toString(older.date(), QLocale::ShortFormat),
+         MediumDateText::dateString(older.date(), locale),
          locale.toString(older.time(), QLocale::ShortFormat)},
         {"gone author", 77, 5, QString(), QStringLiteral("5 seconds ago"), QString()},
     };

@@ -6,6 +6,7 @@
 #include "TaskDocumentsSection.h"
 #include "TaskDocumentViewController.h"
 #include "TestPeer.h"
+#include "ZDProgressView.h"
 #include "ZeltoTask.h"
 
 #include <QDir>
@@ -16,9 +17,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 // Attached documents through the editor and the panel against a real storage server of each
 // kind: what is uploaded comes back byte for byte, folders included; the size limit; removal.
@@ -114,7 +118,71 @@ protected:
     std::unique_ptr<TaskDocumentViewController> panel;
 };
 
+// Watches the bar of one document's item while its transfer runs, from the main thread.
+class BarWatch
+{
+public:
+    BarWatch(const DocumentListView& list, const QString& storedName)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, &list, storedName] {
+            const DocumentViewItem* item = list.itemFor(storedName);
+            const auto* bar = item ? item->findChild<ZDProgressView*>("uploadIndicator") : nullptr;
+            if (!bar || !item->uploading())
+                return;
+            className = bar->metaObject()->className();
+            shownWhileBusy = shownWhileBusy && bar->isVisibleTo(item);
+            largest = std::max(largest, item->progress());
+        });
+        m_timer.start(1);
+    }
+
+    QString className;
+    bool shownWhileBusy = true;
+    double largest = 0;
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
+
+// Both lists show a transfer in the document's own image bar, growing with the bytes.
+TEST_P(DocumentsPeer, TheDocumentsBarFollowsTheUploadAndTheDownload)
+{
+    const QString big = dir.filePath("Big.bin");
+    writeFile(big, randomBytes(4 * 1024 * 1024));
+    section->setOpenPanel([big] { return big; });
+    QSignalSpy uploaded(section.get(), &DocumentListView::transferEnded);
+    QTest::mouseClick(section->addDocumentButton(), Qt::LeftButton);
+    ASSERT_FALSE(task.documentsFile().isEmpty()) << "the name is on the task at once";
+    const QString storedName = task.documentsFile().last();
+    {
+        BarWatch watch(*section, storedName);
+        ASSERT_TRUE(uploaded.wait(60000));
+        ASSERT_TRUE(uploaded.first().at(1).toBool()) << qPrintable(alerts.join('\n'));
+        EXPECT_EQ(watch.className, QStringLiteral("ZDProgressViewiPhone"));
+        EXPECT_TRUE(watch.shownWhileBusy);
+        EXPECT_GT(watch.largest, 0.0) << "the share sent so far";
+    }
+    EXPECT_FALSE(section->itemFor(storedName)->findChild<QWidget*>("uploadIndicator")->isVisible());
+
+    panel->setTask(&task);
+    QSignalSpy downloaded(panel.get(), &DocumentListView::transferEnded);
+    BarWatch watch(*panel, storedName);
+    QTest::mouseClick(
+        panel->itemFor(storedName)->findChild<QToolButton*>(QStringLiteral("downloadButton")),
+        Qt::LeftButton);
+    ASSERT_TRUE(downloaded.wait(60000));
+    ASSERT_TRUE(downloaded.first().at(1).toBool()) << qPrintable(alerts.join('\n'));
+    EXPECT_EQ(watch.className, QStringLiteral("ZDProgressViewiPhone"));
+    EXPECT_TRUE(watch.shownWhileBusy);
+    // An SFTP download tells no size: its bar keeps its empty ground.
+    if (GetParam() == "sftp")
+        EXPECT_EQ(watch.largest, 0.0);
+    else
+        EXPECT_GT(watch.largest, 0.0) << "the share received so far";
+    EXPECT_EQ(readFile(home.filePath("Big.bin")), readFile(big));
+}
 
 TEST_P(DocumentsPeer, FilesUpToTheLimitComeBackByteForByte)
 {

@@ -1,4 +1,5 @@
 #include "AttachedPopupWindow.h"
+#include "DocumentAttachmentRules.h"
 #include "DocumentTestFiles.h"
 #include "DocumentViewItem.h"
 #include "FolderZip.h"
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,53 @@ TEST(TaskDocumentViewController, DownloadsUnpackZippedFoldersAndKeepPeerNamesIns
         "File download error / There was an error while downloading the file to the server : "));
     EXPECT_EQ(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               (QStringList{"Plans", "Plans.zip", "Report.pdf"}));
+}
+
+namespace {
+// Stands in for a translation table loaded from a .qm file.
+class GermanDownloadAlerts : public QTranslator
+{
+public:
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        const QString text = QString::fromUtf8(source);
+        if (text == DocumentAttachmentRules::kDownloadErrorTitle)
+            return QStringLiteral("Fehler beim Herunterladen");
+        if (text == DocumentAttachmentRules::kDownloadErrorText)
+            return QStringLiteral("Die Datei konnte nicht geladen werden: %@");
+        return QString();
+    }
+};
+} // namespace
+
+TEST(TaskDocumentViewController, APreviewThatCannotStartSaysSoInTheUsersLanguage)
+{
+    QTemporaryDir storage;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(storage.filePath("U1_Photo.png"), "PNG"));
+    ZeltoTask task;
+    task.setDocumentsFile({"U1_Photo.png"});
+    TaskDocumentViewController panel(localStorage(storage.path()));
+    Alerts alerts;
+    panel.setAlert(alerts.alert());
+    panel.setTask(&task);
+    GermanDownloadAlerts german;
+    QCoreApplication::installTranslator(&german);
+    // No temporary folder can be made for the preview's copy: a file stands where the
+    // temporary folder should be (which stops root too).
+    QTemporaryDir blocked;
+    writeFile(blocked.filePath("not a folder"), "x");
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", blocked.filePath("not a folder").toUtf8());
+    panel.showPreviewForItem(panel.itemFor("U1_Photo.png"));
+    qputenv("TMPDIR", temporary);
+    QCoreApplication::removeTranslator(&german);
+    ASSERT_EQ(alerts.shown.size(), 1);
+    EXPECT_TRUE(alerts.shown.first().startsWith(
+        "Fehler beim Herunterladen / Die Datei konnte nicht geladen werden: "))
+        << alerts.shown.first().toStdString();
+    EXPECT_FALSE(panel.previewWindow());
 }
 
 TEST(TaskDocumentViewController, PreviewsImagesInAnAttachedPopup)

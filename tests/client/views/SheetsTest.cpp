@@ -88,6 +88,54 @@ TEST(CategorySheet, OkNeedsANameAndReportsTheEditedCategory)
     EXPECT_EQ(delegate.events.last(), QStringLiteral("cancel Work"));
 }
 
+// Escape and the window's close button are the sheet's Cancel: the delegate hears of it (the
+// main controller then ends a category's edit for everyone) and the sheet goes.
+TEST(Sheets, EscapeAndTheCloseButtonCancelLikeTheCancelButton)
+{
+    enum class Way
+    {
+        Escape,
+        CloseButton
+    };
+    for (const Way way : {Way::Escape, Way::CloseButton}) {
+        SCOPED_TRACE(way == Way::Escape ? "Escape" : "close button");
+        const auto dismiss = [way](SheetWindow& window) {
+            if (way == Way::Escape)
+                QTest::keyClick(&window, Qt::Key_Escape);
+            else
+                window.close();
+        };
+        QWidget parent;
+        {
+            CategoryInspectorViewController sheet;
+            RecordingCategoryDelegate delegate;
+            sheet.setDelegate(&delegate);
+            auto category = std::make_unique<ZeltoCategory>(kWork);
+            category->setTitle(QStringLiteral("Work"));
+            sheet.setEditedCategory(std::move(category));
+            sheet.showForWindow(&parent);
+            ASSERT_TRUE(sheet.containerWindow()->isVisible());
+            dismiss(*sheet.containerWindow());
+            EXPECT_EQ(delegate.events, QStringList{QStringLiteral("cancel Work")});
+            EXPECT_FALSE(sheet.containerWindow()->isVisible());
+            // Shown again, it still works.
+            sheet.showForWindow(&parent);
+            EXPECT_TRUE(sheet.containerWindow()->isVisible());
+        }
+        {
+            UserInspectorViewController sheet;
+            RecordingUserDelegate delegate;
+            sheet.setDelegate(&delegate);
+            sheet.setEditedUser(annAccount());
+            sheet.showForWindow(&parent);
+            dismiss(*sheet.containerWindow());
+            EXPECT_TRUE(delegate.cancelled);
+            EXPECT_FALSE(delegate.ended);
+            EXPECT_FALSE(sheet.containerWindow()->isVisible());
+        }
+    }
+}
+
 TEST(UserSheetRules, OkNeedsNameEmailAndForANewAccountAPassword)
 {
     struct Case

@@ -4,9 +4,12 @@
 #include "CalendarTestHost.h"
 #include "CalendarView.h"
 #include "CalendarViewMode.h"
+#include "ProtocolConstants.h"
 #include "ZeltoDocument.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QStyle>
 
@@ -65,6 +68,53 @@ TEST_F(TaskCalendarAreaTest, AClickShowsTheTasksInformation)
     click(QPointF(650, 300));
     EXPECT_EQ(host.editing.shownInfo, (QList<quint64>{7, 0}));
     EXPECT_FALSE(area->pane().calendarController().selectedObject());
+}
+
+// Assistive tools find one child per box, with the task's title, date and state, and select
+// it as a click does; the calendar then works with the editor's date field, without a mouse.
+TEST_F(TaskCalendarAreaTest, TheBoxesAreAccessibleChildrenWithTitleDateAndState)
+{
+    ZeltoDocument& document = *host.session().document();
+    document.taskForID(5)->setTitle(QStringLiteral("Paint the fence"));
+    document.taskForID(7)->setTitle(QStringLiteral("Sand the boards"));
+    document.taskForID(7)->setDone(true);
+    document.taskForID(7)->attributes().insert(kZeltoTaskEditedAttribute, true);
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(&view());
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->childCount(), 2);
+
+    QAccessibleInterface* first = grid->child(0);
+    QAccessibleInterface* second = grid->child(1);
+    EXPECT_EQ(first->role(), QAccessible::ListItem);
+    EXPECT_EQ(first->text(QAccessible::Name), QStringLiteral("Paint the fence"));
+    // Task 5 is due at 9:00 on Monday the 15th.
+    document.taskForID(5)->setNoDueTime(false);
+    const QString date = QLocale().toString(document.taskForID(5)->date(), QLocale::LongFormat);
+    EXPECT_EQ(first->text(QAccessible::Description).toStdString(),
+              (date + QStringLiteral(", Not done")).toStdString());
+    EXPECT_EQ(second->text(QAccessible::Name), QStringLiteral("Sand the boards"));
+    EXPECT_TRUE(second->text(QAccessible::Description)
+                    .endsWith(QStringLiteral(", Done, Being edited by another member")));
+    EXPECT_EQ(grid->indexOfChild(second), 1);
+    EXPECT_EQ(first->parent(), grid);
+    EXPECT_TRUE(view().rect().contains(view().mapFromGlobal(first->rect().center())));
+    EXPECT_EQ(grid->childAt(second->rect().center().x(), second->rect().center().y()), second);
+
+    ASSERT_NE(second->actionInterface(), nullptr);
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(host.editing.shownInfo, QList<quint64>{7});
+    EXPECT_TRUE(second->state().selected);
+    EXPECT_FALSE(first->state().selected);
+
+    // A rebuild makes new boxes: the old children are let go, the new ones read the same.
+    const QAccessible::Id gone = QAccessible::uniqueId(second);
+    QList<ZeltoTask*> tasks{document.taskForID(7)};
+    area->setTasks(tasks);
+    view().layoutObjectsIfNeeded();
+    EXPECT_FALSE(second->isValid());
+    ASSERT_EQ(grid->childCount(), 1);
+    EXPECT_EQ(QAccessible::accessibleInterface(gone), nullptr);
+    EXPECT_EQ(grid->child(0)->text(QAccessible::Name), QStringLiteral("Sand the boards"));
 }
 
 TEST_F(TaskCalendarAreaTest, AClickOnAnotherTaskEndsTheRunningEditFirst)

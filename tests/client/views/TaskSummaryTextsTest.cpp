@@ -1,4 +1,5 @@
 #include "TaskSummaryTexts.h"
+#include "MediumDateText.h"
 #include "RelativeDateText.h"
 
 #include "ProtocolConstants.h"
@@ -29,6 +30,32 @@ TEST(RelativeDateText, EachBandGivesItsText)
         SCOPED_TRACE(c.secondsAgo);
         EXPECT_EQ(RelativeDateText::relativeDateString(now.addSecs(-c.secondsAgo), now),
                   QString::fromLatin1(c.text));
+    }
+}
+
+TEST(MediumDateText, TheLongDateWithoutItsWeekdayAndWithTheMonthAbbreviated)
+{
+    const QDate date(2024, 1, 5);
+    struct Case
+    {
+        const char* locale;
+        const char* format;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US", "MMM d, yyyy", "Jan 5, 2024"},
+        {"en_GB", "d MMM yyyy", "5 Jan 2024"},
+        {"fr_FR", "d MMM yyyy", "5 janv. 2024"},
+        {"de_DE", "d. MMM yyyy", "5. Jan. 2024"},
+        {"es_ES", "d 'de' MMM 'de' yyyy", "5 de ene de 2024"},
+        // The weekday last: the separator before it goes with it.
+        {"ja_JP", "yyyy年M月d日", "2024年1月5日"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale{QString::fromLatin1(c.locale)};
+        EXPECT_EQ(MediumDateText::format(locale), QString::fromUtf8(c.format));
+        EXPECT_EQ(MediumDateText::dateString(date, locale), QString::fromUtf8(c.text));
     }
 }
 

@@ -1,5 +1,7 @@
+#include "AccessibleActions.h"
 #include "AlertPresenter.h"
 #include "ClientCommandRights.h"
+#include "ClientComposition.h"
 #include "ClientMainWindow.h"
 #include "ClientService.h"
 #include "ClientSession.h"
@@ -8,7 +10,7 @@
 #include "FirstDifference.h"
 #include "MainWindowHost.h"
 #include "PasswordKeychain.h"
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 #include "ProtocolConstants.h"
 #include "ServerFixture.h"
 #include "TaskCommandsArea.h"
@@ -16,15 +18,21 @@
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
-#include "TaskViewsAreaFactory.h"
 #include "TitleRowList.h"
 #include "ui_ClientMainWindow.h"
+#include "ZDCalendarPanel.h"
+#include "ZDCalendarPanelPopover.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
 
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -102,22 +110,23 @@ private:
     MainWindowHost& m_host;
 };
 
-class EveryTaskFactory : public PlaceholderAreaFactory
-{
-public:
-    std::unique_ptr<TaskListArea> createTaskList(MainWindowHost& host) override
-    {
-        return std::make_unique<EveryTaskList>(host);
-    }
-};
-
 // One member's real window, logged in at launch.
 class Member
 {
 public:
     Member(quint16 port, const QString& email, const QString& password)
         : settings(dir.filePath(QStringLiteral("client.ini"))), keychain(password),
-          uploader(HostedStorageAccount{}), areas(everyTask, true)
+          uploader(HostedStorageAccount{}),
+          // The program's task commands, with views of their own for each member's window.
+          composition(
+              settings, uploader,
+              {.sidebar = PlaceholderPanes::sidebar,
+               .taskList =
+                   [](MainWindowHost& host) { return std::make_unique<EveryTaskList>(host); },
+               .calendar = PlaceholderPanes::calendar,
+               .serverSettings = PlaceholderPanes::serverSettings,
+               .setupAssistant = PlaceholderPanes::noSetupAssistant,
+               .ownTaskViews = true})
     {
         settings.setValue(QStringLiteral("noFirstLaunch"), true);
         settings.setValue(QStringLiteral("connectAtLaunch"), true);
@@ -130,7 +139,7 @@ public:
         environment.uploader = &uploader;
         environment.alerts = &alerts;
         environment.keychain = &keychain;
-        environment.areas = &areas;
+        environment.areas = &composition;
         environment.openUrl = [](const QUrl&) {
         };
         delegate = std::make_unique<ZeltoClientAppDelegate>(environment);
@@ -153,8 +162,7 @@ public:
     FixedKeychain keychain;
     AnsweringAlerts alerts;
     DocumentUploader uploader;
-    EveryTaskFactory everyTask;
-    TaskViewsAreaFactory areas;
+    ClientComposition composition;
     std::unique_ptr<ZeltoClientAppDelegate> delegate;
     QList<bool> edits;
 };
@@ -272,6 +280,35 @@ TEST_F(WindowTwoClients, AnEditLocksTheTaskForTheOtherUntilItEnds)
     EXPECT_EQ(differenceFromServer(*bob), QString());
 }
 
+// An assistive tool drives the toolbar's edit item by its accessible actions: Press starts the
+// edit, Toggle (the item is checked while the edit runs) ends it and sends the task, as a click.
+TEST_F(WindowTwoClients, TheEditItemsAccessibleActionsStartAndEndTheEdit)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    std::unique_ptr<Member> bob = join(kBobEmail, QStringLiteral("bob-pw"));
+    const quint64 id = tasks[0];
+    QToolButton& item = ann->delegate->window().editTaskButton();
+
+    ann->select(id);
+    ASSERT_TRUE(AccessibleActions::press(&item));
+    ASSERT_EQ(ann->commands().editedTaskID(), id);
+    ASSERT_TRUE(waitUntil([&] { return bob->locked(id); }));
+    QLineEdit* title = ann->commands().inspector().editor().titleField();
+    title->setText(QStringLiteral("Read aloud"));
+    emit title->textEdited(title->text());
+
+    ASSERT_TRUE(AccessibleActions::toggle(&item)) << "checked while the edit runs";
+    EXPECT_EQ(ann->commands().editedTaskID(), 0u);
+    EXPECT_EQ(ann->edits, (QList<bool>{true, false}));
+    EXPECT_FALSE(item.isChecked());
+    ASSERT_TRUE(waitUntil([&] { return !bob->locked(id); })) << "the lock ends for everyone";
+    EXPECT_EQ(bob->document().taskForID(id)->title(), QStringLiteral("Read aloud"));
+    ASSERT_TRUE(waitUntil([&] {
+        const ZeltoTask* stored = server().document().taskForID(id);
+        return stored && stored->title() == QStringLiteral("Read aloud");
+    }));
+}
+
 TEST_F(WindowTwoClients, TheWireOrderIsUpdateEndThenTheReadMark)
 {
     std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
@@ -379,5 +416,54 @@ TEST_F(WindowTwoClients, ANewTaskOpensInTheEditorAndGoesToItsMemberWhenTheEditEn
     ASSERT_TRUE(stored);
     const ZeltoUser* member = server().document().userForEmail(kAnnEmail);
     EXPECT_EQ(stored->users(), QList<quint64>{member->ID()});
+    EXPECT_EQ(differenceFromServer(*ann), QString());
+}
+
+// The editor's due date comes from the client's shared date panel, whose every pick is the
+// field's own change: it reaches the server when the edit ends.
+TEST_F(WindowTwoClients, TheDueDatePickedInTheDatePanelReachesTheServer)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    const quint64 id = tasks[0];
+    ann->select(id);
+    ann->ui().editTaskItem->trigger();
+    ASSERT_EQ(ann->commands().editedTaskID(), id);
+    TaskInspectorViewController& editor = ann->commands().inspector().editor();
+    auto* field = editor.findChild<QDateTimeEdit*>(QStringLiteral("dueDateField"));
+    ASSERT_TRUE(field);
+    EXPECT_FALSE(field->calendarPopup()) << "not Qt's own calendar";
+
+    QTest::mouseClick(editor.findChild<QToolButton*>(QStringLiteral("dueDateCalendarButton")),
+                      Qt::LeftButton);
+    ZDCalendarPanel& panel = ZDCalendarPanel::sharedInstance();
+    ASSERT_TRUE(panel.popoverWindow());
+    EXPECT_TRUE(panel.popoverWindow()->isVisible());
+    EXPECT_TRUE(panel.datePickerElements() & ZDCalendarPanel::kTimeElements)
+        << "the field shows the time of day: the panel is the wide one";
+    auto* time = panel.datePicker()->findChild<QTimeEdit*>(QStringLiteral("timeEdit"));
+    ASSERT_TRUE(time);
+    EXPECT_FALSE(time->isHidden());
+    EXPECT_EQ(panel.date(), field->dateTime());
+
+    // Two picks in the panel, each copied into the field at once; the popover stays.
+    auto* month = panel.datePicker()->findChild<QCalendarWidget*>(QStringLiteral("calendarWidget"));
+    ASSERT_TRUE(month);
+    const QDate first = field->date().addDays(9);
+    month->setSelectedDate(first);
+    EXPECT_EQ(field->date(), first);
+    const QDate picked = first.addDays(3);
+    month->setSelectedDate(picked);
+    time->setTime(QTime(15, 45));
+    EXPECT_EQ(field->dateTime(), QDateTime(picked, QTime(15, 45)));
+    EXPECT_TRUE(panel.popoverWindow()->isVisible());
+    EXPECT_EQ(ann->document().taskForID(id)->date().toLocalTime(),
+              QDateTime(picked, QTime(15, 45)));
+
+    ann->ui().editTaskItem->trigger();
+    ASSERT_TRUE(waitUntil([&] {
+        const ZeltoTask* stored = server().document().taskForID(id);
+        return stored && stored->date().toLocalTime() == QDateTime(picked, QTime(15, 45));
+    }));
+    settle(*ann, id);
     EXPECT_EQ(differenceFromServer(*ann), QString());
 }

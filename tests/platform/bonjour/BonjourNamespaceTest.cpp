@@ -2,6 +2,7 @@
 #include "BonjourBrowser.h"
 #include "BonjourServiceAdvertisement.h"
 #include "LogCapture.h"
+#include "NeededProgram.h"
 #include "MessageConnection.h"
 #include "MessageListener.h"
 
@@ -52,8 +53,9 @@ protected:
         control.setProcessChannelMode(QProcess::ForwardedChannels);
         control.start(QStringLiteral("bash"), {qEnvironmentVariable("ZELTO_BONJOUR_DAEMON_CTL"),
                                                QStringLiteral("--daemon"), QLatin1String(action)});
-        return control.waitForFinished(20000) && control.exitStatus() == QProcess::NormalExit &&
-               control.exitCode() == 0;
+        const ::testing::AssertionResult done = NeededProgram::ranToSuccess(control, 20000);
+        EXPECT_TRUE(done);
+        return bool(done);
     }
 
     static bool waitFor(const QSignalSpy& spy, int count, int ms = kDaemonMs)

@@ -1,5 +1,6 @@
 #include "CrashReporter.h"
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 #include "HttpsReportSubmitter.h"
 
 #include <QFile>
@@ -82,8 +83,7 @@ TEST(HttpsSubmitterTest, ReportsGoToARealCollector)
     QProcess make;
     make.start(QStringLiteral("bash"),
                {QStringLiteral(ZELTO_MAKE_CERTIFICATES), certificates.path()});
-    if (!make.waitForFinished(30000) || make.exitCode() != 0)
-        GTEST_SKIP() << "openssl could not make the test certificates";
+    ASSERT_TRUE(NeededProgram::ranToSuccess(make));
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
     trusting.setCaCertificates(QSslCertificate::fromPath(certificates.filePath("ca.pem")));
 

@@ -1,6 +1,7 @@
 #include "FreedesktopNotifier.h"
 
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
@@ -41,9 +42,9 @@ std::unique_ptr<QProcess> startProgram(const QString& program, const QStringList
         process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);
     process->start(program, arguments);
-    if (!process->waitForStarted(10000))
-        return nullptr;
-    return process;
+    const ::testing::AssertionResult started = NeededProgram::started(*process);
+    EXPECT_TRUE(started);
+    return started ? std::move(process) : nullptr;
 }
 
 // The first line the program writes, which tells where it listens.

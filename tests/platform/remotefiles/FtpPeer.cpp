@@ -7,7 +7,7 @@ std::optional<QString> FtpPeer::start()
 {
     const QString python = pythonWithModule(QStringLiteral("pyftpdlib"));
     if (python.isEmpty())
-        return QStringLiteral("python3 with pyftpdlib is not installed");
+        return pythonModuleMissing(QStringLiteral("pyftpdlib"));
     if (!m_dir.isValid())
         return QStringLiteral("no temporary folder");
     const QString home = m_dir.filePath(QStringLiteral("home"));
@@ -16,7 +16,7 @@ std::optional<QString> FtpPeer::start()
                                 QStringLiteral("--home"), home, QStringLiteral("--user"),
                                 credential().user};
     if (!m_process.start(python, arguments, m_password.toUtf8() + '\n'))
-        return QStringLiteral("ftp_peer.py did not start");
+        return m_process.output();
     const QString line = m_process.waitForLine(QStringLiteral("PORT "));
     if (line.isEmpty())
         return QStringLiteral("ftp_peer.py is not listening: ") + m_process.output();

@@ -1,6 +1,7 @@
 #include "PeerProcess.h"
 
 #include "FreePort.h"
+#include "NeededProgram.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>
@@ -19,8 +20,10 @@ bool PeerProcess::start(const QString& program, const QStringList& arguments,
     if (!extraEnvironment.isEmpty())
         m_process->setEnvironment(QProcess::systemEnvironment() + extraEnvironment);
     m_process->start(program, arguments);
-    if (!m_process->waitForStarted(10000))
+    if (const QString why = NeededProgram::whyNotStarted(*m_process); !why.isEmpty()) {
+        m_output = why;
         return false;
+    }
     if (!stdinText.isEmpty())
         m_process->write(stdinText);
     return true;
@@ -109,4 +112,10 @@ QString pythonWithModule(const QString& module)
             return candidate;
     }
     return {};
+}
+
+QString pythonModuleMissing(const QString& module)
+{
+    return QStringLiteral("python3 cannot import %1: install the Debian package %2")
+        .arg(module, NeededProgram::packageOf(QStringLiteral("python3:") + module));
 }

@@ -14,7 +14,8 @@ public:
     ~PeerProcess();
 
     // Starts the program; stdinText, when given, is written to it and stdin stays open.
-    // extraEnvironment ("NAME=value") is added to the test's own.
+    // extraEnvironment ("NAME=value") is added to the test's own. When it cannot start,
+    // output() says why, naming the program and its package.
     bool start(const QString& program, const QStringList& arguments,
                const QByteArray& stdinText = QByteArray(),
                const QStringList& extraEnvironment = {});
@@ -38,6 +39,8 @@ bool runToEnd(const QString& program, const QStringList& arguments, const QByteA
 // The system's python3 (the module is a Debian package) or else the one on PATH, whichever
 // imports the module; empty when neither does.
 QString pythonWithModule(const QString& module);
+// Why pythonWithModule(module) found none, with the package that brings the module.
+QString pythonModuleMissing(const QString& module);
 
 // A port nobody listens on at the moment of asking, for peers that cannot pick their own.
 quint16 freeLocalPort();

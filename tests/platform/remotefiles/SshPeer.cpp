@@ -83,7 +83,7 @@ std::optional<QString> SshPeer::start()
     if (!m_process.start(
             QStringLiteral("/usr/sbin/sshd"),
             {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config}))
-        return QStringLiteral("sshd did not start");
+        return m_process.output();
     if (m_process.waitForLine(QStringLiteral("Server listening on")).isEmpty())
         return QStringLiteral("sshd is not listening: ") + m_process.output();
     return std::nullopt;

@@ -119,7 +119,7 @@ std::optional<QString> VsftpdPeer::start()
     file.close();
 
     if (!m_process.start(kVsftpd, {config}))
-        return QStringLiteral("vsftpd did not start");
+        return m_process.output();
     // It says nothing when it listens.
     if (!m_process.waitForPort(m_port))
         return QStringLiteral("vsftpd is not listening: ") + m_process.output();

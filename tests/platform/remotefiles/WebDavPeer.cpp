@@ -103,7 +103,7 @@ std::optional<QString> WebDavPeer::start()
 
     if (!m_process.start(QStringLiteral("/usr/sbin/apache2"),
                          {QStringLiteral("-X"), QStringLiteral("-f"), config}))
-        return QStringLiteral("apache2 did not start");
+        return m_process.output();
     if (!m_process.waitForPort(m_port))
         return QStringLiteral("apache2 is not listening: ") + m_process.output();
     return std::nullopt;

@@ -115,3 +115,33 @@ TEST(ZlibStream, InflateIsBoundedAndExact)
     EXPECT_FALSE(ZlibStream::inflate(packed.left(packed.size() - 1), 1 << 20)) << "truncated";
     EXPECT_EQ(ZlibStream::inflate(ZlibStream::deflate({}), 0), QByteArray());
 }
+
+TEST(ZlibStream, SharedBeginningsFinishAsOneStream)
+{
+    struct Case
+    {
+        const char* name;
+        QList<QByteArray> beginning;
+        QByteArray end;
+    };
+    const QByteArray text = QByteArray("<key>task</key>\n").repeated(50000);
+    const QList<Case> cases{
+        {"one piece and an end", {text}, "<key>userID</key>"},
+        {"many pieces", {text.left(1000), QByteArray(), text.mid(1000), "x"}, "end"},
+        {"empty end", {text}, QByteArray()},
+        {"empty beginning", {}, text},
+        {"the end repeats the beginning", {text}, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZlibStream::SharedBeginning beginning = ZlibStream::deflateShared(c.beginning);
+        const QByteArray whole = c.beginning.join() + c.end;
+        EXPECT_EQ(beginning.length, whole.size() - c.end.size());
+        const QByteArray stream = beginning.stream + ZlibStream::finishShared(beginning, c.end);
+        EXPECT_EQ(ZlibStream::inflate(stream, whole.size()), whole);
+        // The shared part is finished for each receiver without being made again.
+        EXPECT_EQ(ZlibStream::inflate(beginning.stream + ZlibStream::finishShared(beginning, "b"),
+                                      whole.size() + 1),
+                  c.beginning.join() + "b");
+    }
+}

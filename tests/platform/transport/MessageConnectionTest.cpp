@@ -1,6 +1,7 @@
 #include "MessageConnection.h"
 #include "EventLoopWait.h"
 #include "MessageListener.h"
+#include "ZlibStream.h"
 
 #include <QRandomGenerator>
 
@@ -53,10 +54,32 @@ protected:
             held.append({connection, request.number, request.body});
             return;
         }
+        const QString pieces = request.property("replyInPieces");
+        if (!pieces.isEmpty()) {
+            respondInPieces(connection, request, pieces == "deflated");
+            return;
+        }
         connection->respond(request.number, request.body, QStringLiteral("application/xml"),
                             request.property("compressReply") == "yes");
         if (request.property("then") == "close")
             connection->close();
+    }
+
+    // The body in three pieces, the first two deflated once as a shared beginning when asked.
+    static void respondInPieces(MessageConnection* connection, const ReceivedRequest& request,
+                                bool deflated)
+    {
+        const qsizetype third = request.body.size() / 3;
+        const QList<QByteArray> pieces{request.body.left(third), request.body.mid(third, third),
+                                       request.body.mid(2 * third)};
+        QList<QByteArray> wire = pieces;
+        if (deflated) {
+            const ZlibStream::SharedBeginning beginning =
+                ZlibStream::deflateShared(pieces.first(2));
+            wire = {beginning.stream, ZlibStream::finishShared(beginning, pieces[2])};
+        }
+        EXPECT_TRUE(connection->respondWithPieces(request.number, wire,
+                                                  QStringLiteral("application/xml"), deflated));
     }
 
     struct Held
@@ -92,18 +115,23 @@ TEST_F(Loopback, RequestAndReplyCarryPropertiesBodiesAndNumbers)
         QByteArray body;
         bool compressed;
         bool compressReply;
+        const char* replyInPieces = "";
     };
     const QList<Case> cases{
         {"empty", QByteArray(), true, false},
         {"small compressed", "<plist/>", true, false},
         {"20 MB compressed", randomBytes(20'000'000), true, true},
         {"20 MB plain", QByteArray(20'000'000, 'z'), false, false},
+        {"answered in pieces", randomBytes(3'000'000), false, false, "plain"},
+        {"answered in pieces deflated once", QByteArray(3'000'000, 'p'), false, false, "deflated"},
+        {"empty, in pieces deflated once", QByteArray(), false, false, "deflated"},
     };
     quint32 expectedNumber = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QMap<QString, QString> properties = kProperties;
         properties.insert("compressReply", c.compressReply ? "yes" : "no");
+        properties.insert("replyInPieces", c.replyInPieces);
         std::optional<TransportReply> reply;
         const auto sent = client->sendRequest(properties, c.body, c.compressed, true, nullptr,
                                               [&reply](const TransportReply& r) { reply = r; });

@@ -1,5 +1,7 @@
 #include "UpdatePackages.h"
 
+#include "NeededProgram.h"
+
 #include <QFile>
 #include <QProcess>
 
@@ -48,14 +50,14 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool makeTgz(const QString& folder, const QStringList& entries, const QString& archivePath)
+::testing::AssertionResult makeTgz(const QString& folder, const QStringList& entries,
+                                   const QString& archivePath)
 {
     QProcess tar;
     tar.start(QStringLiteral("tar"),
               QStringList{QStringLiteral("-czf"), archivePath, QStringLiteral("-C"), folder} +
                   entries);
-    return tar.waitForFinished(30000) && tar.exitStatus() == QProcess::NormalExit &&
-           tar.exitCode() == 0;
+    return NeededProgram::ranToSuccess(tar);
 }
 
 bool writeSignature(const QString& archivePath, const SigningKey& key)

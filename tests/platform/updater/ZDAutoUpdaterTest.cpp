@@ -1,12 +1,14 @@
 #include "ZDAutoUpdater.h"
 #include "AlertPresenter.h"
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 #include "PeerProcess.h"
 #include "UpdatePackages.h"
 #include "ZDPrivilegedOperationContext.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -61,8 +63,7 @@ protected:
         QProcess make;
         make.start(QStringLiteral("bash"),
                    {QStringLiteral(ZELTO_MAKE_CERTIFICATES), certificates.path()});
-        if (!make.waitForFinished(30000) || make.exitCode() != 0)
-            GTEST_SKIP() << "openssl could not make the test certificates";
+        ASSERT_TRUE(NeededProgram::ranToSuccess(make));
         ASSERT_TRUE(
             server.start(QStringLiteral("python3"),
                          {QStringLiteral(ZELTO_UPDATE_SERVER),
@@ -341,6 +342,67 @@ TEST_F(UpdaterAgainstServer, AnInstallationNotOursGoesThroughTheHelperAndItsStat
     EXPECT_EQ(alerts.shown[1].text,
               QStringLiteral("You must have the right to remove the current version"));
     EXPECT_EQ(alerts.shown[1].button, QStringLiteral("Abort"));
+}
+
+// The program's own environment on a machine where nothing can get administrator rights: the
+// installed helper is missing, or pkexec is. An installation that is not ours to write is
+// refused with the privilege alert before anything is downloaded.
+TEST_F(UpdaterAgainstServer, WithoutTheHelperTheProgramsOwnEnvironmentRefusesBeforeDownloading)
+{
+    QTemporaryDir tools;
+    // A pkexec that is there but never runs: without the helper there is nothing to run.
+    ASSERT_TRUE(writeFile(tools.filePath(QStringLiteral("pkexec")), "#!/bin/sh\nexit 1\n"));
+    ASSERT_TRUE(QFile::setPermissions(tools.filePath(QStringLiteral("pkexec")),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QTemporaryDir empty;
+    struct Case
+    {
+        const char* what;
+        // Where pkexec is looked for.
+        QString path;
+    };
+    const Case cases[] = {
+        {"no helper", tools.path()},
+        {"no pkexec", empty.path()},
+    };
+    // A machine where ZeltoServer was installed has the helper: only a missing pkexec is shown.
+    const bool helperInstalled = QFileInfo::exists(QStringLiteral(ZELTO_UPDATE_HELPER));
+    const QByteArray path = qgetenv("PATH");
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        if (helperInstalled && entry.path == tools.path())
+            continue;
+        qputenv("PATH", entry.path.toUtf8());
+        ZDAutoUpdater::Environment e = ZDAutoUpdater::Environment::standard(
+            &alerts, [this](const QString& k) { return settings.value(k); },
+            [this](const QString& k, const QVariant& v) { settings.insert(k, v); });
+        qputenv("PATH", path);
+        EXPECT_FALSE(e.privilegedContext) << "no runner without pkexec and the helper";
+        // The test's server and a folder nobody may write, in place of this test program's.
+        const ZDAutoUpdater::Environment served = environment(QStringLiteral("Good"));
+        e.name = served.name;
+        e.runningVersion = served.runningVersion;
+        e.baseUrl = served.baseUrl;
+        e.publicKey = served.publicKey;
+        e.caFile = served.caFile;
+        e.workFolderParent = served.workFolderParent;
+        e.quit = served.quit;
+        e.installedProgramPath = QStringLiteral("/nonexistent-zelto-prefix/ZeltoServer");
+        alerts.shown.clear();
+        {
+            ZDAutoUpdater updater(e);
+            QSignalSpy ended(&updater, &ZDAutoUpdater::checkEnded);
+            updater.checkForUpdates();
+            ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }, 60000));
+            EXPECT_FALSE(updater.downloadWindow()) << "nothing was downloaded";
+        }
+        ASSERT_EQ(titles(), (QStringList{QStringLiteral("Zelto 5.2 is out"),
+                                         QStringLiteral("You do not have sufficient privileges")}));
+        EXPECT_EQ(alerts.shown[1].text,
+                  QStringLiteral("You must have the right to remove the current version"));
+        EXPECT_EQ(alerts.shown[1].button, QStringLiteral("Abort"));
+        expectOldProgramAndNoWorkFiles();
+    }
 }
 
 TEST_F(UpdaterAgainstServer, ASecondCheckWhileOneRunsIsDropped)

@@ -23,8 +23,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -90,7 +92,6 @@ protected:
         // Launch at login writes into the autostart folder of this test only.
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
 
-        ZeltoServerAppDelegate::Environment environment;
         environment.settings = settings.get();
         environment.uploader = &uploader;
         environment.alerts = &alerts;
@@ -105,6 +106,9 @@ protected:
         };
         environment.ipv4Text = [] {
             return QStringLiteral("10.0.0.7");
+        };
+        environment.openUrl = [this](const QUrl& url) {
+            openedUrls.append(url);
         };
         environment.programPath = dir.filePath(QStringLiteral("bin/ZeltoServer"));
         QDir().mkpath(dir.filePath(QStringLiteral("bin")));
@@ -144,12 +148,14 @@ protected:
     }
 
     QTemporaryDir dir;
+    ZeltoServerAppDelegate::Environment environment;
     std::unique_ptr<ServerSettings> settings;
     std::unique_ptr<UserManager> accounts;
     DocumentUploader uploader{HostedStorageAccount{}};
     RecordingAlerts alerts;
     ScriptedFiles files;
     QVariantMap updaterSettings;
+    QList<QUrl> openedUrls;
     std::unique_ptr<ZeltoServerAppDelegate> delegate;
 };
 
@@ -165,6 +171,101 @@ TEST_F(AppDelegateTest, LaunchShowsAStoppedServer)
     EXPECT_TRUE(settings->contains(QStringLiteral("ftpInfo")));
     EXPECT_FALSE(delegate->documentServer());
     EXPECT_FALSE(clientCanConnect(quint16(settings->serverPort())));
+    EXPECT_TRUE(alerts.asked.isEmpty());
+}
+
+TEST_F(AppDelegateTest, HelpItemsShowOnlyTheirConfiguredPages)
+{
+    delegate->applicationDidFinishLaunching();
+    EXPECT_FALSE(ui().helpMenu->menuAction()->isVisible()) << "no help pages ship";
+
+    const QUrl community(QStringLiteral("https://community.example.com/"));
+    settings->setValue(QStringLiteral("helpCommunityURL"), community.toString());
+    delegate.reset();
+    delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
+    delegate->applicationDidFinishLaunching();
+    EXPECT_TRUE(ui().helpMenu->menuAction()->isVisible());
+    for (QAction* item : ui().helpMenu->actions())
+        EXPECT_EQ(item->isVisible(), item == ui().communityAction)
+            << item->objectName().toStdString();
+    ui().communityAction->trigger();
+    EXPECT_EQ(openedUrls, QList<QUrl>{community});
+}
+
+TEST_F(AppDelegateTest, AFileInPlaceOfTheDataFolderIsShownInAnAlert)
+{
+    const QString blocker = dir.filePath(QStringLiteral("data"));
+    {
+        QFile file(blocker);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a folder");
+    }
+    delegate.reset();
+    accounts = std::make_unique<UserManager>(blocker + QStringLiteral("/users.xml"),
+                                             blocker + QStringLiteral("/Zelto.storedata"),
+                                             PasswordHasher::Limits::minimum());
+    environment.accounts = accounts.get();
+    delegate = std::make_unique<ZeltoServerAppDelegate>(environment);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_EQ(alerts.asked.size(), 1);
+    EXPECT_EQ(alerts.asked[0][1],
+              QStringLiteral("Expected a folder to store application data, found a file (%1).")
+                  .arg(blocker));
+    EXPECT_TRUE(delegate->window().isVisible()) << "the window comes first, then the alert";
+}
+
+// What the port field does with what is typed into it, the server stopped or running.
+TEST_F(AppDelegateTest, PortFieldStartsOnReturnAndRefusesWhatIsNoPort)
+{
+    delegate->applicationDidFinishLaunching();
+    const int port = settings->serverPort();
+    QLineEdit* field = ui().portField;
+
+    // Return on the port as it stands starts a stopped server.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&delegate->window()));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_EQ(delegate->documentServer()->port(), port);
+
+    struct Case
+    {
+        const char* text;
+        bool pressReturn;
+    };
+    const Case refused[] = {
+        {"abc", true},   {"abc", false}, {"", true},     {"0", true},
+        {"65536", true}, {"-5", false},  {"12ab", true}, {"70000", false},
+    };
+    for (const Case& entry : refused) {
+        SCOPED_TRACE(std::string(entry.text) + (entry.pressReturn ? " Return" : " left"));
+        bool restarted = false;
+        // Goes before restarted does, taking the connection along: the server that a later
+        // stop destroys must not write to this iteration's flag.
+        QObject watch;
+        QObject::connect(delegate->documentServer(), &QObject::destroyed, &watch,
+                         [&restarted] { restarted = true; });
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, QString::fromLatin1(entry.text));
+        if (entry.pressReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            ui().logView->setFocus();
+        EXPECT_EQ(field->text(), QString::number(port)) << "the port in use again";
+        EXPECT_EQ(settings->serverPort(), port);
+        EXPECT_FALSE(restarted);
+        ASSERT_TRUE(delegate->documentServer());
+    }
+    // Refused text is not taken by the start button either.
+    delegate->stopServer();
+    field->setText(QStringLiteral("99999"));
+    ui().startButton->click();
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_EQ(delegate->documentServer()->port(), port);
+    EXPECT_EQ(field->text(), QString::number(port));
+    EXPECT_TRUE(clientCanConnect(quint16(port)));
 }
 
 TEST_F(AppDelegateTest, StartStopAndPortChangeReachARealClient)

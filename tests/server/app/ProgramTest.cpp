@@ -3,6 +3,7 @@
 
 #include "EventLoopWait.h"
 #include "FreePort.h"
+#include "NeededProgram.h"
 #include "PropertyListCoder.h"
 #include "TestClient.h"
 #include "User.h"
@@ -183,6 +184,7 @@ TEST_F(ProgramTest, WindowExportsImportsLaunchesAtLoginAndQuitsAfterOneQuestion)
                  {QStringLiteral("--"), QStringLiteral("/usr/bin/python3"),
                   QStringLiteral(ZELTO_WINDOW_DRIVER), QStringLiteral(ZELTO_SERVER_PROGRAM),
                   exported, imported});
+    ASSERT_TRUE(NeededProgram::started(driver));
     ASSERT_TRUE(driver.waitForFinished(4 * kTimeoutMs));
     const QByteArray steps = driver.readAllStandardOutput();
     EXPECT_EQ(driver.exitCode(), 0) << steps.toStdString();

@@ -5,6 +5,7 @@
 #include "ConnectionController.h"
 #include "ConnectSheet.h"
 #include "EventLoopWait.h"
+#include "PlaceholderPanes.h"
 #include "SidebarModel.h"
 #include "SidebarPane.h"
 #include "TaskListController.h"
@@ -31,15 +32,18 @@ WindowClient::WindowClient()
     : m_settings(std::make_unique<ClientSettings>(m_dir.filePath(QStringLiteral("client.ini")))),
       m_uploader(HostedStorageAccount{})
 {
-    // The program's panes and task commands, as ZeltoClient composes them.
-    m_panes = std::make_unique<ClientPanesFactory>(m_placeholders, *m_settings);
-    m_areas = std::make_unique<TaskViewsAreaFactory>(*m_panes);
+    // The program's sidebar, task list and task commands.
+    m_composition = std::make_unique<ClientComposition>(
+        *m_settings, m_uploader,
+        ClientComposition::StandIns{.calendar = PlaceholderPanes::calendar,
+                                    .serverSettings = PlaceholderPanes::serverSettings,
+                                    .setupAssistant = PlaceholderPanes::noSetupAssistant});
     ZeltoClientAppDelegate::Environment environment;
     environment.settings = m_settings.get();
     environment.uploader = &m_uploader;
     environment.alerts = &m_alerts;
     environment.keychain = &m_keychain;
-    environment.areas = m_areas.get();
+    environment.areas = m_composition.get();
     environment.openUrl = [](const QUrl&) {
     };
     m_delegate = std::make_unique<ZeltoClientAppDelegate>(environment);

@@ -1,12 +1,10 @@
 #pragma once
 
 #include "AlertPresenter.h"
-#include "ClientPanesFactory.h"
+#include "ClientComposition.h"
 #include "ClientSettings.h"
 #include "DocumentUploader.h"
 #include "PasswordKeychain.h"
-#include "PlaceholderAreaFactory.h"
-#include "TaskViewsAreaFactory.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
 
@@ -66,8 +64,6 @@ private:
     DocumentUploader m_uploader;
     SilentAlerts m_alerts;
     EmptyKeychain m_keychain;
-    PlaceholderAreaFactory m_placeholders;
-    std::unique_ptr<ClientPanesFactory> m_panes;
-    std::unique_ptr<TaskViewsAreaFactory> m_areas;
+    std::unique_ptr<ClientComposition> m_composition;
     std::unique_ptr<ZeltoClientAppDelegate> m_delegate;
 };

@@ -2,6 +2,7 @@
 #include "ClientService.h"
 #include "ClientSession.h"
 #include "EventLoopWait.h"
+#include "NeededProgram.h"
 #include "PrintCommand.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
@@ -216,8 +217,7 @@ TEST_F(WindowEndToEndTest, PrintWritesTheDisplayedListUnderTheSelectionsTitle)
         QProcess text;
         text.start(QStringLiteral("pdftotext"),
                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(text.waitForFinished(30000));
-        ASSERT_EQ(text.exitCode(), 0);
+        ASSERT_TRUE(NeededProgram::ranToSuccess(text));
         const QString page = QString::fromUtf8(text.readAllStandardOutput());
         // pdftotext ends every page with a form feed.
         EXPECT_GE(page.count(QLatin1Char('\f')), 1);

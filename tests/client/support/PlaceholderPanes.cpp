@@ -1,4 +1,4 @@
-#include "PlaceholderAreaFactory.h"
+#include "PlaceholderPanes.h"
 
 #include "CalendarArea.h"
 #include "ClientSession.h"
@@ -164,32 +164,46 @@ public:
 
 } // namespace
 
-std::unique_ptr<SidebarArea> PlaceholderAreaFactory::createSidebar(MainWindowHost& host)
+namespace PlaceholderPanes {
+
+std::unique_ptr<SidebarArea> sidebar(MainWindowHost& host)
 {
     return std::make_unique<PlaceholderSidebar>(host);
 }
 
-std::unique_ptr<TaskListArea> PlaceholderAreaFactory::createTaskList(MainWindowHost&)
+std::unique_ptr<TaskListArea> taskList(MainWindowHost&)
 {
     return std::make_unique<PlaceholderTaskList>();
 }
 
-std::unique_ptr<CalendarArea> PlaceholderAreaFactory::createCalendar(MainWindowHost&)
+std::unique_ptr<CalendarArea> calendar(MainWindowHost&)
 {
     return std::make_unique<PlaceholderCalendar>();
 }
 
-std::unique_ptr<TaskCommands> PlaceholderAreaFactory::createTaskCommands(MainWindowHost&)
+std::unique_ptr<TaskCommands> commands(MainWindowHost&)
 {
     return std::make_unique<PlaceholderCommands>();
 }
 
-std::unique_ptr<ServerSettingsPanel> PlaceholderAreaFactory::createServerSettings(MainWindowHost&)
+std::unique_ptr<ServerSettingsPanel> serverSettings(MainWindowHost&)
 {
     return std::make_unique<PlaceholderServerSettings>();
 }
 
-std::unique_ptr<ServerSetupAssistant> PlaceholderAreaFactory::createSetupAssistant(MainWindowHost&)
+std::unique_ptr<ServerSetupAssistant> noSetupAssistant(MainWindowHost&)
 {
     return nullptr;
 }
+
+ClientComposition::StandIns everyPane()
+{
+    return {.sidebar = sidebar,
+            .taskList = taskList,
+            .calendar = calendar,
+            .commands = commands,
+            .serverSettings = serverSettings,
+            .setupAssistant = noSetupAssistant};
+}
+
+} // namespace PlaceholderPanes
