@@ -177,7 +177,9 @@ void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
         for (int n = 0; n < count; ++n)
             addBox(*task);
     }
-    if (!unlisted.isEmpty())
+    if (unlisted.size() == 1)
+        m_taskIDs.removeAll(*unlisted.begin());
+    else if (!unlisted.isEmpty())
         m_taskIDs.removeIf([&](quint64 id) { return unlisted.contains(id); });
 }
 

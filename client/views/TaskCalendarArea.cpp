@@ -53,10 +53,14 @@ void TaskCalendarArea::updateShownTasks(const QList<ShownTaskChange>& changes)
         m_behind = true;
     }
     // One pass over the kept list, however many tasks changed.
-    QSet<quint64> changed;
-    for (const ShownTaskChange& change : changes)
-        changed.insert(change.taskID);
-    m_pendingTaskIDs.removeIf([&](quint64 id) { return changed.contains(id); });
+    if (changes.size() == 1) {
+        m_pendingTaskIDs.removeAll(changes.front().taskID);
+    } else {
+        QSet<quint64> changed;
+        for (const ShownTaskChange& change : changes)
+            changed.insert(change.taskID);
+        m_pendingTaskIDs.removeIf([&](quint64 id) { return changed.contains(id); });
+    }
     for (const ShownTaskChange& change : changes) {
         for (int n = 0; change.task && n < change.count; ++n)
             m_pendingTaskIDs.append(change.taskID);

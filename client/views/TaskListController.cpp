@@ -250,7 +250,13 @@ void TaskListController::updateTasks(const QList<ShownTaskChange>& changes)
     for (const ShownTaskChange& change : changes)
         updateTask(change);
     // The copy of the list loses the old entries in one pass, however many tasks changed.
-    if (!m_unlisted.isEmpty()) {
+    if (m_unlisted.size() == 1) {
+        // One task: its entries are compared, not looked up.
+        const ZeltoTask* unlisted = m_unlisted.begin().key();
+        int count = m_unlisted.begin().value();
+        m_tasks.removeIf([&](ZeltoTask* task) { return task == unlisted && count-- > 0; });
+        m_unlisted.clear();
+    } else if (!m_unlisted.isEmpty()) {
         m_tasks.removeIf([this](ZeltoTask* task) {
             const auto found = m_unlisted.find(task);
             if (found == m_unlisted.end())

@@ -186,6 +186,9 @@ bool SidebarCounts::update(const ZeltoDocument& document, const User& account,
     const QSet<quint64> touched(taskIDs.begin(), taskIDs.end());
     QHash<const void*, QHash<quint64, int>> listed;
     const auto countIn = [&](const void* record, const QList<quint64>& tasks, quint64 id) {
+        // One task: a plain count is quicker than looking every entry up.
+        if (touched.size() == 1)
+            return int(tasks.count(id));
         auto it = listed.find(record);
         if (it == listed.end()) {
             it = listed.insert(record, {});

@@ -322,4 +322,47 @@ TEST_F(WindowEndToEndTest, SearchResultsAreTaskRowsAndAClickShowsTheTaskInTheLis
     EXPECT_EQ(commands.inspector().shownInfoTaskID(), tasks[0]);
 }
 
+TEST_F(WindowEndToEndTest, AnOpenSearchPanelFollowsTheChangesOfOtherMembers)
+{
+    const auto retitle = [&](quint64 id, const QString& title) {
+        std::unique_ptr<ZeltoTask> task =
+            ZeltoTask::initFromDictionnary(ann.document()->taskForID(id)->toDictionnary());
+        task->setTitle(title);
+        ann.delegate().session().clientService()->sendUserCommand(
+            makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
+    };
+    retitle(tasks[0], QStringLiteral("Alpha report"));
+    retitle(tasks[1], QStringLiteral("Beta report"));
+    retitle(tasks[2], QStringLiteral("Gamma"));
+    ASSERT_TRUE(waitUntil([&] { return bob.document()->taskForID(tasks[2])->title() == "Gamma"; }));
+
+    bob.delegate().window().show();
+    QTest::keyClicks(&bob.delegate().window().searchField(), QStringLiteral("rep"));
+    QuickSearchPanel& panel = bob.delegate().quickSearch().searchResultPanel();
+    ASSERT_TRUE(panel.isVisible());
+    TaskListView& results = static_cast<ZeltoTaskRowList&>(panel.searchResultList()).view();
+    const auto found = [&] {
+        QList<quint64> ids;
+        for (int row = 0; row < results.taskModel()->rowCount(); ++row)
+            ids.append(results.taskModel()->rowAt(row).task->ID());
+        return ids;
+    };
+    ASSERT_EQ(found(), (QList<quint64>{tasks[0], tasks[1]}));
+    QSignalSpy resets(results.model(), &QAbstractItemModel::modelReset);
+
+    // Still a match: the rows stay and draw the new title.
+    retitle(tasks[1], QStringLiteral("Beta reports"));
+    ASSERT_TRUE(
+        waitUntil([&] { return bob.document()->taskForID(tasks[1])->title() == "Beta reports"; }));
+    EXPECT_EQ(found(), (QList<quint64>{tasks[0], tasks[1]}));
+    EXPECT_EQ(resets.count(), 0);
+
+    // One match goes, another comes.
+    retitle(tasks[0], QStringLiteral("Alpha"));
+    ASSERT_TRUE(waitUntil([&] { return found() == QList<quint64>{tasks[1]}; }));
+    retitle(tasks[2], QStringLiteral("Gamma report"));
+    ASSERT_TRUE(waitUntil([&] { return found() == (QList<quint64>{tasks[1], tasks[2]}); }));
+    EXPECT_TRUE(panel.isVisible());
+}
+
 } // namespace
