@@ -157,8 +157,8 @@ bool ReceivedCommandApplier::addCategory(const QVariant& object)
         }
     }
     m_effect.rebuildSidebar = true;
-    m_effect.recountSidebar = !added->tasks().isEmpty() &&
-                              added->tasks() != QList<quint64>{m_context->editedTaskID};
+    m_effect.recountSidebar =
+        !added->tasks().isEmpty() && added->tasks() != QList<quint64>{m_context->editedTaskID};
     m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     reportOthers(*payload, kCreatedCategoryFormat);
     return true;

@@ -151,4 +151,6 @@ private:
     QList<TaskSeparator*> m_displayedCategory;
     // Every filed task by identifier, so that a task that left the document is still found.
     QHash<quint64, Filed> m_filed;
+    // Entries of m_tasks to drop at the end of updateTasks(): the old ones of refiled tasks.
+    QHash<const ZeltoTask*, int> m_unlisted;
 };
