@@ -204,8 +204,9 @@ void TaskInspectorViewController::showDueTime(bool shown)
     m_showing = true;
     m_ui->dueDateField->setDisplayFormat(shown ? m_dueFormatWithTime
                                                : locale().dateFormat(QLocale::ShortFormat));
-    if (m_editedTask && m_editedTask->date().isValid())
-        m_ui->dueDateField->setDateTime(m_editedTask->date().toLocalTime());
+    const ZeltoTask* task = editedTask();
+    if (task && task->date().isValid())
+        m_ui->dueDateField->setDateTime(task->date().toLocalTime());
     m_showing = showing;
 }
 
