@@ -80,7 +80,8 @@ int countFailedReplies(const std::vector<QByteArray>& replies, const QStringList
 
 LoginRound LoginRound::run(quint16 port, const QStringList& emails, const QString& password,
                            int taskCount, bool decodeOnArrival, int timeoutMs,
-                           std::vector<std::unique_ptr<MessageConnection>>* keepOpen)
+                           std::vector<std::unique_ptr<MessageConnection>>* keepOpen,
+                           QByteArray* lastReply)
 {
     const qsizetype count = emails.size();
     std::vector<std::unique_ptr<MessageConnection>> connections;
@@ -120,6 +121,8 @@ LoginRound LoginRound::run(quint16 port, const QStringList& emails, const QStrin
                 replies[i] = reply.body;
             }
             round.replyBytes = reply.body.size();
+            if (lastReply)
+                *lastReply = reply.body;
             settle(i, failure);
         };
     };
