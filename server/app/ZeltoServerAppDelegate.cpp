@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 
 using Localization::localizedFormat;
 using Localization::localizedString;
@@ -156,8 +157,16 @@ std::optional<int> ZeltoServerAppDelegate::editedPort()
 void ZeltoServerAppDelegate::portEntered(bool returnPressed)
 {
     const std::optional<int> port = editedPort();
-    if (port && (returnPressed || *port != m_environment.settings->serverPort()))
-        changeServerPort();
+    if (!port || (!returnPressed && *port == m_environment.settings->serverPort()))
+        return;
+    // The field is left for a press on the start button: that click starts or stops the server
+    // on the typed port; starting it here as well would make the click stop it again.
+    if (!returnPressed && m_window->ui().startButton->hasFocus() &&
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
+        storeEditedPort();
+        return;
+    }
+    changeServerPort();
 }
 
 void ZeltoServerAppDelegate::storeEditedPort()

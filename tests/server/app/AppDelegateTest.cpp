@@ -268,6 +268,34 @@ TEST_F(AppDelegateTest, PortFieldStartsOnReturnAndRefusesWhatIsNoPort)
     EXPECT_TRUE(clientCanConnect(quint16(port)));
 }
 
+// Typing a port and then clicking the button: the click decides, once. Leaving the field for the
+// button must not start the server that the click then stops again.
+TEST_F(AppDelegateTest, APortTypedAndThenTheButtonClickedStartsOnTheTypedPort)
+{
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&delegate->window()));
+    ASSERT_FALSE(delegate->documentServer());
+    QLineEdit* field = ui().portField;
+    const quint16 typed = freePort();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(typed));
+    QTest::mouseClick(ui().startButton, Qt::LeftButton);
+    ASSERT_TRUE(delegate->documentServer());
+    EXPECT_EQ(delegate->documentServer()->port(), typed);
+    EXPECT_EQ(settings->serverPort(), typed);
+    EXPECT_EQ(ui().startButton->text(), QStringLiteral("Stop Server"));
+
+    // And while running: the click stops the server, with the typed port kept for the next start.
+    const quint16 next = freePort();
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, QString::number(next));
+    QTest::mouseClick(ui().startButton, Qt::LeftButton);
+    EXPECT_FALSE(delegate->documentServer());
+    EXPECT_EQ(settings->serverPort(), next);
+}
+
 TEST_F(AppDelegateTest, StartStopAndPortChangeReachARealClient)
 {
     settings->setStartAfterLaunch(true);
