@@ -52,12 +52,17 @@
 #include "ZeltoOutlineView.h"
 #include "ZeltoSidebarArea.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -223,6 +228,28 @@ protected:
         QApplication::processEvents();
         for (const TextContrastAudit::Finding& finding : TextContrastAudit::check(window))
             findings.append(finding.toString());
+        findings.append(namesNotAsShown(window));
+    }
+
+    // A screen reader names each button as it shows: a name that leaves out the shown words.
+    static QStringList namesNotAsShown(QWidget& window)
+    {
+        QStringList findings;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            const bool iconOnly =
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+            const QString shown = QString(button->text()).remove(u'&').trimmed();
+            if (!button->isVisible() || iconOnly ||
+                !std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            const QString name =
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            if (!name.contains(shown, Qt::CaseInsensitive))
+                findings.append(QStringLiteral("%1 shows \"%2\" but is named \"%3\"")
+                                    .arg(button->objectName(), shown, name));
+        }
+        return findings;
     }
 
     std::unique_ptr<ZeltoClientAppDelegate> client;
