@@ -7,19 +7,19 @@
 
 #include "BenchTiming.h"
 #include "DocumentGenerator.h"
+#include "PaintTimedApplication.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
 #include "ReceivedCommandApplier.h"
 #include "ServerLog.h"
 #include "SilentLog.h"
-#include "PaintTimedApplication.h"
 #include "User.h"
 #include "WindowCommandsBench.h"
 #include "ZeltoDocument.h"
 
-#include <QLoggingCategory>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <functional>

@@ -1,10 +1,10 @@
 // ZeltoClient's window: from the program's start to its window shown, beside a bare Qt window
-// program started the same way; and from the login request to the window showing a 10,000-task
-// document, beside building that document from the reply alone and a headless login, all
-// measured in the same run.
+// program started the same way; and from the login request to the window showing and having
+// painted an N-task document, beside decoding and building that document from the very reply
+// alone and a headless login, all measured in the same run.
 //
-//   zelto_bench_client_window            the benchmark
-//   zelto_bench_client_window --launch   (internal) one start, reporting when its window shows
+//   zelto_bench_client_window [--tasks N]   the benchmark (N = 10000 when not given)
+//   zelto_bench_client_window --launch      (internal) one start, reporting when its window shows
 
 #include "AlertPresenter.h"
 #include "BenchTiming.h"
@@ -18,7 +18,10 @@
 #include "ConnectSheet.h"
 #include "DocumentGenerator.h"
 #include "DocumentUploader.h"
+#include "EventLoopSpin.h"
+#include "LoginRound.h"
 #include "MemberAccount.h"
+#include "PaintTimedApplication.h"
 #include "PasswordHasher.h"
 #include "PasswordKeychain.h"
 #include "PropertyListCoder.h"
@@ -31,6 +34,7 @@
 #include "UserManager.h"
 #include "ZeltoClientAppDelegate.h"
 #include "ZeltoDocument.h"
+#include "ZlibStream.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -52,11 +56,11 @@ using namespace BenchTiming;
 
 namespace {
 
-constexpr int kTaskCount = 10000;
+constexpr int kDefaultTaskCount = 10000;
 constexpr int kLaunchRuns = 7;
 constexpr int kLoginRuns = 5;
 constexpr double kLaunchGoalMs = 500;
-constexpr double kLoginGoal = 1.5;
+constexpr double kLoginGoal = 1.3;
 const QString kPassword = QStringLiteral("bench-password");
 
 qint64 monotonicNanos()
@@ -195,17 +199,9 @@ std::optional<double> medianLaunch(const QString& mode)
     return median(millis);
 }
 
-// Runs the event loop until `done` or 60 seconds.
 bool spinUntil(const std::function<bool()>& done)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 60000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
+    return EventLoopSpin::until(done, 60000);
 }
 
 // A headless login: the reply arrives and the service hands it over.
@@ -231,7 +227,15 @@ int main(int argc, char** argv)
         return launch(argc, argv, qstrcmp(argv[1], "--bare") == 0);
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    PaintTimedApplication application(argc, argv);
+    int taskCount = kDefaultTaskCount;
+    const qsizetype tasksAt = application.arguments().indexOf(QStringLiteral("--tasks"));
+    if (tasksAt >= 0 && tasksAt + 1 < application.arguments().size())
+        taskCount = application.arguments()[tasksAt + 1].toInt();
+    if (taskCount < 100) {
+        std::fprintf(stderr, "usage: zelto_bench_client_window [--tasks N], N at least 100\n");
+        return 2;
+    }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QLoggingCategory::setFilterRules(QStringLiteral("zelto.*.debug=false\nzelto.*.info=false"));
     SilentLog silent;
@@ -255,7 +259,7 @@ int main(int argc, char** argv)
     // ---- Login to a populated window -----------------------------------------------------
     QTemporaryDir folder;
     const std::unique_ptr<ZeltoDocument> document =
-        DocumentGenerator().generate(kTaskCount, DocumentGenerator::TaskShape::light());
+        DocumentGenerator().generate(taskCount, DocumentGenerator::TaskShape::light());
     QFile file(folder.filePath(QStringLiteral("document.xml")));
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(PropertyListCoder::serializeToXMLData(document->toDictionnary()).value()) < 0)
@@ -298,12 +302,17 @@ int main(int argc, char** argv)
         QElapsedTimer clock;
         clock.start();
         delegate.connection().connectToServer();
-        // The login is applied in one go once the reply is in: the window then shows it.
+        // The login is applied in one go once the reply is in; the window's next frame then
+        // shows it, and the time runs until that frame is drawn.
         if (!spinUntil([&] { return delegate.session().document() != nullptr; })) {
             failed = true;
             break;
         }
-        QCoreApplication::processEvents();
+        const qint64 painted = application.paintNanos();
+        if (!spinUntil([&] { return application.paintNanos() != painted; })) {
+            failed = true;
+            break;
+        }
         if (run > 0) // the first one warms the server's caches
             windowMillis.push_back(millisSince(clock));
         replyTasks = qsizetype(delegate.session().document()->tasks().size());
@@ -330,18 +339,32 @@ int main(int argc, char** argv)
         server.waitUntilIdle(30000);
     }
 
-    // The same bytes the client decodes: the document as the reply carries it.
-    const QByteArray replyBytes =
-        PropertyListCoder::serializeToXMLData(
-            QVariantMap{{QStringLiteral("document"), document->toDictionnary()}})
-            .value();
-    const double buildMs = medianMillis(kLoginRuns, [&] {
-        const std::optional<QVariantMap> reply =
-            PropertyListCoder::dictionnaryFromXMLData(replyBytes);
-        const auto built =
-            ZeltoDocument::initFromDictionnary(reply->value(QStringLiteral("document")).toMap());
-        if (!built || int(built->tasks().size()) != kTaskCount)
+    // The very bytes the client decodes: a login reply of the same account, as the transport
+    // hands it over (inflated).
+    QByteArray replyBytes;
+    if (LoginRound::run(port, {member.email()}, kPassword, taskCount, false, 60000, nullptr,
+                        &replyBytes)
+            .failures != 0)
+        failed = true;
+    server.waitUntilIdle(30000);
+    // The body travels deflated by the transport; the client inflates it before decoding.
+    const QByteArray compressed = ZlibStream::deflate(replyBytes);
+    const auto build = [&](const QByteArray& bytes) {
+        const std::optional<QVariantMap> reply = PropertyListCoder::dictionnaryFromXMLData(bytes);
+        const auto built = reply ? ZeltoDocument::initFromDictionnary(
+                                       reply->value(QStringLiteral("document")).toMap())
+                                 : nullptr;
+        if (!built || int(built->tasks().size()) != taskCount)
             failed = true;
+    };
+    const double buildMs = medianMillis(kLoginRuns, [&] { build(replyBytes); });
+    const double inflateBuildMs = medianMillis(kLoginRuns, [&] {
+        const std::optional<QByteArray> inflated =
+            ZlibStream::inflate(compressed, replyBytes.size());
+        if (!inflated)
+            failed = true;
+        else
+            build(*inflated);
     });
     if (failed || windowMillis.empty() || headlessMillis.empty()) {
         std::printf("FAILED: a login did not complete\n");
@@ -349,20 +372,25 @@ int main(int argc, char** argv)
     }
     const double windowMs = median(windowMillis);
     const double headlessMs = median(headlessMillis);
-    std::printf("Login to the window showing %lld tasks (reply %.2f MiB of document)\n",
+    std::printf("Login to the window showing %lld tasks, painted (reply %.2f MiB)\n",
                 static_cast<long long>(replyTasks), mebibytes(replyBytes.size()));
-    std::printf("  login request to window populated     %8.1f ms\n", windowMs);
+    std::printf("  login request to window painted       %8.1f ms\n", windowMs);
     std::printf("  reference: headless login (service)   %8.1f ms\n", headlessMs);
+    std::printf("  reference: inflate + decode + build   %8.1f ms  (%.2f MiB deflated)\n",
+                inflateBuildMs, mebibytes(compressed.size()));
     std::printf("  reference: decode + build document    %8.1f ms\n", buildMs);
-    std::printf("  window / build                        x%.2f\n", windowMs / buildMs);
+    std::printf("  window / inflate + decode + build     x%.2f\n", windowMs / inflateBuildMs);
+    std::printf("  window / decode + build               x%.2f\n", windowMs / buildMs);
     std::printf("  window / headless login               x%.2f\n\n", windowMs / headlessMs);
 
     printGoal(
         QStringLiteral("start under %1 ms: %2 ms").arg(kLaunchGoalMs).arg(*clientMs, 0, 'f', 1),
         *clientMs < kLaunchGoalMs);
-    printGoal(QStringLiteral("login to a populated window within %1x of building the document: x%2")
+    // The received body decoded and the document built, as the client does them alone.
+    printGoal(QStringLiteral("login to the painted window within %1x of decoding (inflating "
+                             "included) and building the document: x%2")
                   .arg(kLoginGoal)
-                  .arg(windowMs / buildMs, 0, 'f', 2),
-              windowMs / buildMs <= kLoginGoal);
+                  .arg(windowMs / inflateBuildMs, 0, 'f', 2),
+              windowMs / inflateBuildMs <= kLoginGoal);
     return 0;
 }

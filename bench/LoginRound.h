@@ -24,8 +24,10 @@ struct LoginRound
     // `taskCount` tasks in its document.
     //
     // The connections are closed at the end, unless `keepOpen` is given: it then receives
-    // them, in the order of `emails`, still logged in and with no signal connected.
+    // them, in the order of `emails`, still logged in and with no signal connected. `lastReply`,
+    // when given, receives the body of the last reply in, as the transport handed it over.
     static LoginRound run(quint16 port, const QStringList& emails, const QString& password,
                           int taskCount, bool decodeOnArrival, int timeoutMs,
-                          std::vector<std::unique_ptr<MessageConnection>>* keepOpen = nullptr);
+                          std::vector<std::unique_ptr<MessageConnection>>* keepOpen = nullptr,
+                          QByteArray* lastReply = nullptr);
 };

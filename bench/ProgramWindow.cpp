@@ -14,8 +14,7 @@ bool ProgramWindow::PrintedAlerts::confirm(const QString& title, const QString& 
     return false;
 }
 
-void ProgramWindow::PrintedAlerts::inform(const QString& title, const QString& text,
-                                          const QString&)
+void ProgramWindow::PrintedAlerts::inform(const QString& title, const QString& text, const QString&)
 {
     std::fprintf(stderr, "alert: %s: %s\n", qUtf8Printable(title), qUtf8Printable(text));
 }

@@ -8,6 +8,7 @@
 #include "ConnectSheet.h"
 #include "DocumentUploader.h"
 #include "EchoWatch.h"
+#include "EventLoopSpin.h"
 #include "MemberAccount.h"
 #include "PaintTimedApplication.h"
 #include "PasswordHasher.h"
@@ -34,7 +35,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -56,30 +56,14 @@ constexpr int kSettleMs = 150;
 const QString kPassword = QStringLiteral("bench-password");
 const QString kSenderName = QStringLiteral("Sender");
 
-// Runs the event loop until `done` or 120 seconds, looking every 2 ms; the thread sleeps in
-// between, so that waiting costs it no processor time.
 bool spinUntil(const std::function<bool()>& done)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-        if (done() || clock.elapsed() > 120000)
-            loop.quit();
-    });
-    look.start(2);
-    loop.exec();
-    return done();
+    return EventLoopSpin::until(done);
 }
 
 void spinFor(int millis)
 {
-    QEventLoop loop;
-    QTimer::singleShot(millis, &loop, &QEventLoop::quit);
-    loop.exec();
+    EventLoopSpin::forMillis(millis);
 }
 
 // Told after every received command, once the window's own parts have been told.
@@ -243,8 +227,8 @@ bool Bench::logInWindow()
 
     m_sender = std::make_unique<ClientThread>(m_watch);
     const QVariantMap form = m_document->taskForID(m_updatedTaskID)->toDictionnary();
-    if (m_sender->logIn(m_port, {m_senderEmail}, {form}, kPassword,
-                        int(m_document->tasks().size()), 120000) != 0)
+    if (m_sender->logIn(m_port, {m_senderEmail}, {form}, kPassword, int(m_document->tasks().size()),
+                        120000) != 0)
         return false;
     m_sender->setWatching(false);
     // The other member's arrival is shown before the measuring starts.
@@ -410,7 +394,8 @@ bool Bench::run()
         !series("UpdateTask, a category of every task shown", kUpdateGoalMs, kRuns, update))
         return false;
     // The search panel open on the first word of the updated task.
-    const QString word = m_document->taskForID(m_updatedTaskID)->title().section(QLatin1Char(' '), 0, 0);
+    const QString word =
+        m_document->taskForID(m_updatedTaskID)->title().section(QLatin1Char(' '), 0, 0);
     delegate.quickSearch().setSearchString(word.toLower());
     spinFor(kSettleMs);
     const bool panelShown = delegate.quickSearch().searchResultPanel().isVisible();

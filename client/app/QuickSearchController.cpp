@@ -2,6 +2,7 @@
 
 #include "ClientSession.h"
 #include "MainWindowHost.h"
+#include "QuickSearch.h"
 #include "QuickSearchPanel.h"
 #include "ReceivedCommandApplier.h"
 #include "TaskCommands.h"
@@ -13,6 +14,8 @@
 
 #include <QLineEdit>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& searchField,
                                              QObject* parent)
@@ -27,6 +30,7 @@ QuickSearchController::QuickSearchController(MainWindowHost& host, QLineEdit& se
         // The matches and their rows point into the document that goes.
         m_index.clear();
         m_searchResult.clear();
+        m_resultIDs.clear();
         m_panel->searchResultList().setTasks({});
         setSearchString(QString());
     });
@@ -71,12 +75,22 @@ void QuickSearchController::receivedCommandApplied(const ReceivedCommandEffect& 
     if (m_panel->isHidden()) {
         // The matches may hold a task that has gone: the next search finds them again.
         m_searchResult.clear();
+        m_resultIDs.clear();
         m_panel->searchResultList().setTasks({});
         return;
     }
-    const QList<ZeltoTask*> found = m_index.search(*document, m_searchString);
-    if (found == m_searchResult) {
-        // The same tasks: their rows only draw what changed in them.
+    // The matches stay the same unless a touched task comes or goes among them: then their rows
+    // only draw what changed in them.
+    const QString needle = m_searchString.toLower();
+    const bool same = std::all_of(
+        effect.touchedTaskIDs.begin(), effect.touchedTaskIDs.end(), [&](quint64 taskID) {
+            const ZeltoTask* task = document->taskForID(taskID);
+            const bool matches = task && !needle.isEmpty() &&
+                                 (QuickSearch::hasWordStartingWith(task->description(), needle) ||
+                                  QuickSearch::hasWordStartingWith(task->title(), needle));
+            return matches == m_resultIDs.contains(taskID);
+        });
+    if (same) {
         m_panel->searchResultList().redrawRows();
         return;
     }
@@ -93,6 +107,9 @@ void QuickSearchController::searchfieldTextDidChange()
     if (!m_index.isBuilt())
         m_index.build(*document);
     m_searchResult = m_index.search(*document, m_searchString);
+    m_resultIDs.clear();
+    for (const ZeltoTask* task : std::as_const(m_searchResult))
+        m_resultIDs.insert(task->ID());
     m_panel->searchResultList().setTasks(m_searchResult);
     if (m_searchResult.isEmpty()) {
         m_panel->hide();

@@ -4,6 +4,7 @@
 #include "ReceivedCommandObserver.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -43,4 +44,6 @@ private:
     QuickSearchIndex m_index;
     QString m_searchString;
     QList<ZeltoTask*> m_searchResult;
+    // The identifiers of the matches, to tell whether a change touches them.
+    QSet<quint64> m_resultIDs;
 };

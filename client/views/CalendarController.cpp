@@ -9,6 +9,8 @@
 #include "ZDTodoPriorityToColorTransformer.h"
 #include "ZeltoDocument.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 CalendarController::CalendarController(const CalendarEnvironment& environment)
@@ -123,6 +125,8 @@ void CalendarController::setTasks(const QList<ZeltoTask*>& tasks)
         if (task && !task->noDueDate())
             addBox(*task);
     }
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::addBox(const ZeltoTask& task)
@@ -142,6 +146,7 @@ void CalendarController::addBox(const ZeltoTask& task)
 
 void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
 {
+    QSet<quint64> unlisted;
     for (const ShownTaskChange& change : changes) {
         const ZeltoTask* task = change.task;
         const int count = task && !task->noDueDate() ? std::max(change.count, 0) : 0;
@@ -162,11 +167,24 @@ void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
                     m_calendarView->removeCalendarObject(box);
             }
             m_boxes.remove(change.taskID);
-            m_taskIDs.removeAll(change.taskID);
+            unlisted.insert(change.taskID);
+        }
+        if (count == 0)
+            continue;
+        // The new boxes are listed after the others; one pass below drops the old entries.
+        if (unlisted.contains(change.taskID)) {
+            m_taskIDs.removeIf([&](quint64 id) { return id == change.taskID; });
+            unlisted.remove(change.taskID);
         }
         for (int n = 0; n < count; ++n)
             addBox(*task);
     }
+    if (unlisted.size() == 1)
+        m_taskIDs.removeAll(*unlisted.begin());
+    else if (!unlisted.isEmpty())
+        m_taskIDs.removeIf([&](quint64 id) { return unlisted.contains(id); });
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::setSelectedObject(std::shared_ptr<TaskCalendarObject> box)

@@ -201,6 +201,12 @@ void CalendarView::removeAllCalendarObject()
     setNeedsObjectLayout();
 }
 
+void CalendarView::endMoveOfRemovedObject()
+{
+    if (m_editedObject && !m_editedObject->m_filedDay.isValid())
+        breakOffMove();
+}
+
 QList<CalendarView::ObjectPointer> CalendarView::shownObjects() const
 {
     QList<ObjectPointer> shown;

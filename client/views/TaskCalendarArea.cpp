@@ -7,6 +7,7 @@
 #include "ZeltoDocument.h"
 #include "ZeltoTask.h"
 
+#include <QSet>
 #include <QVBoxLayout>
 
 TaskCalendarArea::TaskCalendarArea(MainWindowHost& host, const CalendarEnvironment& environment)
@@ -51,8 +52,16 @@ void TaskCalendarArea::updateShownTasks(const QList<ShownTaskChange>& changes)
         m_pendingTaskIDs = m_pane->calendarController().taskIDs();
         m_behind = true;
     }
+    // One pass over the kept list, however many tasks changed.
+    if (changes.size() == 1) {
+        m_pendingTaskIDs.removeAll(changes.front().taskID);
+    } else {
+        QSet<quint64> changed;
+        for (const ShownTaskChange& change : changes)
+            changed.insert(change.taskID);
+        m_pendingTaskIDs.removeIf([&](quint64 id) { return changed.contains(id); });
+    }
     for (const ShownTaskChange& change : changes) {
-        m_pendingTaskIDs.removeAll(change.taskID);
         for (int n = 0; change.task && n < change.count; ++n)
             m_pendingTaskIDs.append(change.taskID);
     }

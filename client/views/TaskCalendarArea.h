@@ -9,10 +9,10 @@ class MainWindowHost;
 
 // The calendar in the main window's task area: the pane with its controller, answering the
 // controller for the main controller. It makes boxes only while the window shows it: tasks
-// given meanwhile are kept by identifier and become boxes when it is shown again. The account, the document and the running edit come from
-// the host; the information palette and the moves go through the host's task commands. A click
-// elsewhere than on the task being edited ends that edit first, so that no editor leaves a task
-// locked behind it.
+// given meanwhile are kept by identifier and become boxes when it is shown again. The account, the
+// document and the running edit come from the host; the information palette and the moves go
+// through the host's task commands. A click elsewhere than on the task being edited ends that edit
+// first, so that no editor leaves a task locked behind it.
 class TaskCalendarArea : public CalendarArea, public CalendarControllerDelegate
 {
     Q_OBJECT

@@ -18,11 +18,10 @@ constexpr qint64 kSecondsPerDay = 86400;
 // The order in which the sections are displayed. "Tasks" has no header row, so it goes before
 // "Done": after it, the open tasks would look filed under "Done". With sections on it is empty,
 // and the order is the table's.
-constexpr int kDisplayOrder[] = {TaskListController::Later,     TaskListController::NextWeek,
-                                 TaskListController::ThisWeek,  TaskListController::Today,
-                                 TaskListController::Yesterday, TaskListController::Earlier,
-                                 TaskListController::NoDueDate, TaskListController::Tasks,
-                                 TaskListController::Done};
+constexpr int kDisplayOrder[] = {
+    TaskListController::Later,     TaskListController::NextWeek,  TaskListController::ThisWeek,
+    TaskListController::Today,     TaskListController::Yesterday, TaskListController::Earlier,
+    TaskListController::NoDueDate, TaskListController::Tasks,     TaskListController::Done};
 
 } // namespace
 
@@ -152,7 +151,7 @@ void TaskListController::updateTasksList()
         QList<Row> displayed;
         for (ZeltoTask* task : std::as_const(m_tasks)) {
             if (task && (m_showDoneTasks || !task->done()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
         m_displayedTasks = std::move(displayed);
         emit displayedTasksChanged();
@@ -175,7 +174,7 @@ void TaskListController::updateTasksList()
         sections.append(section);
         if (section->expand()) {
             for (ZeltoTask* task : std::as_const(section->elements()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
     }
     m_displayedTasks = std::move(displayed);
@@ -250,6 +249,24 @@ void TaskListController::updateTasks(const QList<ShownTaskChange>& changes)
 {
     for (const ShownTaskChange& change : changes)
         updateTask(change);
+    // The copy of the list loses the old entries in one pass, however many tasks changed.
+    if (m_unlisted.size() == 1) {
+        // One task: its entries are compared, not looked up.
+        const ZeltoTask* unlisted = m_unlisted.begin().key();
+        int count = m_unlisted.begin().value();
+        m_tasks.removeIf([&](ZeltoTask* task) { return task == unlisted && count-- > 0; });
+        m_unlisted.clear();
+    } else if (!m_unlisted.isEmpty()) {
+        m_tasks.removeIf([this](ZeltoTask* task) {
+            const auto found = m_unlisted.find(task);
+            if (found == m_unlisted.end())
+                return false;
+            if (--found.value() == 0)
+                m_unlisted.erase(found);
+            return true;
+        });
+        m_unlisted.clear();
+    }
     updateDisplayedCategory();
 }
 
@@ -261,7 +278,7 @@ qsizetype TaskListController::unfileTask(const Filed& filed)
     const qsizetype index = elements.indexOf(filed.task);
     if (index >= 0)
         elements.remove(index, filed.count);
-    m_tasks.removeAll(filed.task);
+    m_unlisted[filed.task] += filed.count;
     return index;
 }
 

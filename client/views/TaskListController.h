@@ -44,11 +44,13 @@ public:
         ByPriority = 3, // highest first
     };
 
-    // One row of the displayed list: a section's header or a task.
+    // One row of the displayed list: a section's header or a task. The task's identifier is
+    // taken when the row is made, so that the row can name its task once it is gone.
     struct Row
     {
         TaskSeparator* separator = nullptr;
         ZeltoTask* task = nullptr;
+        quint64 taskID = 0;
         bool operator==(const Row&) const = default;
     };
 
@@ -149,4 +151,6 @@ private:
     QList<TaskSeparator*> m_displayedCategory;
     // Every filed task by identifier, so that a task that left the document is still found.
     QHash<quint64, Filed> m_filed;
+    // Entries of m_tasks to drop at the end of updateTasks(): the old ones of refiled tasks.
+    QHash<const ZeltoTask*, int> m_unlisted;
 };

@@ -32,8 +32,7 @@ TaskListModel::TaskListModel(TaskListController& controller, QObject* parent)
     });
     connect(&m_controller, &TaskListController::rowsMoved, this,
             [this](int first, int count, int destination) {
-                beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(),
-                              destination);
+                beginMoveRows(QModelIndex(), first, first + count - 1, QModelIndex(), destination);
                 const QList<TaskListController::Row> moved = m_rows.mid(first, count);
                 m_rows.remove(first, count);
                 const int to = destination > first ? destination - count : destination;

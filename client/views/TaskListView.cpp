@@ -87,9 +87,11 @@ void TaskListView::rememberSelection()
     m_kept.clear();
     if (!selectionModel())
         return;
-    // Only the addresses are kept: a task the change removed is never read again.
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        m_kept.insert(m_model->rowAt(index.row()).task);
+    // By the identifiers the rows were made with: a task the change removed is not read.
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        if (const quint64 identifier = m_model->rowAt(index.row()).taskID)
+            m_kept.insert(identifier);
+    }
 }
 
 void TaskListView::restoreSelection()
@@ -98,7 +100,8 @@ void TaskListView::restoreSelection()
         return;
     QItemSelection selection;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_kept.contains(m_model->rowAt(row).task))
+        const quint64 identifier = m_model->rowAt(row).taskID;
+        if (identifier != 0 && m_kept.contains(identifier))
             selection.select(m_model->index(row), m_model->index(row));
     }
     const QSignalBlocker blocker(selectionModel());

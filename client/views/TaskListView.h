@@ -10,8 +10,8 @@ class ZeltoTask;
 
 // The main window's task list: shows a TaskListModel, passes row clicks to its delegate and
 // drags tasks out towards the sidebar. The selected tasks stay selected across rebuilds of
-// the list, without a selection change being reported. Rows are as wide as the list, so it
-// never scrolls sideways; an empty list says "No tasks".
+// the list, found again by identifier, without a selection change being reported. Rows are as
+// wide as the list, so it never scrolls sideways; an empty list says "No tasks".
 class TaskListView : public QListView
 {
     Q_OBJECT
@@ -40,6 +40,7 @@ private:
 
     TaskListModel* m_model = nullptr;
     TaskListDelegate* m_delegate = nullptr;
-    QSet<const ZeltoTask*> m_kept;
+    // The identifiers of the selected tasks while the model resets.
+    QSet<quint64> m_kept;
     QLabel* m_emptyLabel;
 };

@@ -5,6 +5,8 @@
 #include "User.h"
 #include "ZeltoDocument.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -27,9 +29,9 @@ template <typename Key> void bump(QList<std::pair<Key, int>>& counts, const Key&
 }
 
 // The focus rows that count a task of mine that is not done.
-constexpr int kOpenFocus[] = {SidebarItem::Late,       SidebarItem::Today,
-                              SidebarItem::Upcoming,   SidebarItem::Priorities,
-                              SidebarItem::Flagged,    SidebarItem::NoDeadline};
+constexpr int kOpenFocus[] = {SidebarItem::Late,     SidebarItem::Today,
+                              SidebarItem::Upcoming, SidebarItem::Priorities,
+                              SidebarItem::Flagged,  SidebarItem::NoDeadline};
 
 } // namespace
 
@@ -174,11 +176,29 @@ bool SidebarCounts::update(const ZeltoDocument& document, const User& account,
                            const TaskCalendar& calendar, const QList<quint64>& taskIDs)
 {
     const Context context = contextOf(document, account, calendar);
-    if (!m_counted || context.document != m_context.document ||
-        context.email != m_context.email || context.admin != m_context.admin ||
-        context.memberID != m_context.memberID || context.today != m_context.today)
+    if (!m_counted || context.document != m_context.document || context.email != m_context.email ||
+        context.admin != m_context.admin || context.memberID != m_context.memberID ||
+        context.today != m_context.today)
         return false;
     const SidebarTaskQuery query(document, account, calendar);
+    // How often each record that a touched task names lists each touched task: every such
+    // record is read once, however many of its tasks changed.
+    const QSet<quint64> touched(taskIDs.begin(), taskIDs.end());
+    QHash<const void*, QHash<quint64, int>> listed;
+    const auto countIn = [&](const void* record, const QList<quint64>& tasks, quint64 id) {
+        // One task: a plain count is quicker than looking every entry up.
+        if (touched.size() == 1)
+            return int(tasks.count(id));
+        auto it = listed.find(record);
+        if (it == listed.end()) {
+            it = listed.insert(record, {});
+            for (quint64 task : tasks) {
+                if (touched.contains(task))
+                    ++(*it)[task];
+            }
+        }
+        return it->value(id);
+    };
     const ZeltoUser* me = document.userForID(m_context.memberID);
     for (quint64 id : taskIDs) {
         add(m_shares.take(id), -1);
@@ -189,25 +209,25 @@ bool SidebarCounts::update(const ZeltoDocument& document, const User& account,
         QList<std::pair<quint64, int>> categories;
         for (quint64 categoryID : task->categories()) {
             const ZeltoCategory* category = document.categoryForID(categoryID);
-            const int count = category ? int(category->tasks().count(id)) : 0;
+            const int count = category ? countIn(category, category->tasks(), id) : 0;
             if (count > 0 && !holdsKey(categories, categoryID))
                 categories.append({categoryID, count});
         }
         QList<std::pair<quint64, int>> members;
         for (quint64 memberID : task->users()) {
             const ZeltoUser* member = document.userForID(memberID);
-            const int count = member ? int(member->tasks().count(id)) : 0;
+            const int count = member ? countIn(member, member->tasks(), id) : 0;
             if (count > 0 && !holdsKey(members, memberID))
                 members.append({memberID, count});
         }
         QList<std::pair<QString, int>> tags;
         for (const QString& name : task->tags()) {
             const ZeltoTag* tag = document.tagByName(name);
-            const int count = tag ? int(tag->tasks().count(id)) : 0;
+            const int count = tag ? countIn(tag, tag->tasks(), id) : 0;
             if (count > 0 && !holdsKey(tags, name))
                 tags.append({name, count});
         }
-        const int mine = me ? int(me->tasks().count(id)) : 0;
+        const int mine = me ? countIn(me, me->tasks(), id) : 0;
         Shares shares = sharesOf(*task, query, mine, categories, members, tags);
         add(shares, 1);
         m_shares.insert(id, std::move(shares));

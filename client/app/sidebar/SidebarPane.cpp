@@ -1,12 +1,12 @@
 #include "SidebarPane.h"
 
 #include "LightPanePalette.h"
+#include "ShownTaskChange.h"
 #include "SidebarHost.h"
 #include "SidebarHoverCard.h"
 #include "SidebarItemList.h"
 #include "SidebarModel.h"
 #include "SidebarRowDelegate.h"
-#include "ShownTaskChange.h"
 #include "SidebarSelectionRule.h"
 #include "SidebarTaskQuery.h"
 #include "TaskPasteboard.h"

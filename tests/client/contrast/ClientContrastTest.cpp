@@ -337,7 +337,8 @@ TEST_F(ClientContrastTest, TheSheetsAndSmallWindowsRead)
          [&]() -> QWidget* {
              CategoryInspectorViewController::sharedInstance().containerWindow()->close();
              auto* dialog = new KorvelImportDialog(
-                 {QStringLiteral("Product launch"), QStringLiteral("Website")}, &client->window());
+                 {{QStringLiteral("Product launch"), 1}, {QStringLiteral("Website"), 2}},
+                 &client->window());
              dialog->setAttribute(Qt::WA_DeleteOnClose);
              return dialog;
          }},

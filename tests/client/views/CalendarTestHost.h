@@ -61,6 +61,8 @@ public:
         m_sidebar = PlaceholderPanes::sidebar(*this);
         m_taskList = PlaceholderPanes::taskList(*this);
     }
+    // Whether the window shows the calendar rather than the list.
+    bool calendarShown = true;
     ClientSession& session() override { return m_session; }
     QWidget* mainWindow() override { return nullptr; }
     AlertPresenter& alerts() override { return m_alerts; }
@@ -74,8 +76,9 @@ public:
         ++inspectorChanges;
     }
     QWidget* inspectorView() const override { return inspector; }
-    bool isCalendarShown() const override { return true; }
+    bool isCalendarShown() const override { return calendarShown; }
     QList<int> taskSelectionIndexSet() const override { return {}; }
+    QList<quint64> selectedTaskIDs() const override { return {}; }
     void setTaskSelectionIndexSet(const QList<int>&) override {}
     void setAddTaskEnabled(bool) override {}
     void setDeleteTaskEnabled(bool) override {}

@@ -198,7 +198,7 @@ TEST_F(CalendarDragTest, ARebuildDuringADragKeepsTheDrag)
     EXPECT_TRUE(view().objectsForDay(QDate(2014, 12, 18)).first()->visible());
 }
 
-TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragIsNotMoved)
+TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragEndsTheDrag)
 {
     addTask(1, 16);
     addTask(2, 17);
@@ -208,6 +208,7 @@ TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragIsNotMoved)
     std::unique_ptr<ZeltoTask> removed = document.removeTask(document.taskForID(1));
     removed.reset();
     showTasks();
+    EXPECT_FALSE(view().isMovingObject());
     dragTo(cell(19));
     view().repaint();
     release(cell(19));

@@ -149,4 +149,39 @@ TEST_F(TaskCalendarAreaTest, WithoutALoginNothingMoves)
     EXPECT_EQ(view().objectsForDay(QDate(2014, 12, 15)).size(), 1);
 }
 
+TEST_F(TaskCalendarAreaTest, AHiddenCalendarMakesNoBoxesAndCatchesUpWhenShownAgain)
+{
+    ZeltoDocument& document = *host.session().document();
+    const auto boxesOn = [&](int day) {
+        QList<quint64> ids;
+        for (const CalendarView::ObjectPointer& box : view().objectsForDay(QDate(2014, 12, day)))
+            ids << static_cast<const TaskCalendarObject&>(*box).taskID();
+        return ids;
+    };
+    ASSERT_EQ(boxesOn(15), QList<quint64>{5});
+
+    area->hide();
+    host.calendarShown = false;
+    area->setTasks({document.taskForID(7)});
+    EXPECT_EQ(boxesOn(15), QList<quint64>{5}) << "nothing is rebuilt while hidden";
+    // Meanwhile task 7 moves to the 15th and task 5 joins the list again.
+    document.taskForID(7)->setDate(document.taskForID(5)->date().addSecs(3600));
+    area->updateShownTasks({{7, document.taskForID(7), 1}, {5, document.taskForID(5), 1}});
+    EXPECT_EQ(boxesOn(16), QList<quint64>{7}) << "still the boxes of before";
+
+    host.calendarShown = true;
+    area->show();
+    view().layoutObjectsIfNeeded();
+    EXPECT_EQ(boxesOn(15), (QList<quint64>{7, 5}));
+    EXPECT_TRUE(boxesOn(16).isEmpty());
+
+    // Shown, a change touches just its task's box.
+    document.taskForID(5)->setDate(document.taskForID(5)->date().addDays(1));
+    area->updateShownTasks({{5, document.taskForID(5), 1}});
+    EXPECT_EQ(boxesOn(15), QList<quint64>{7});
+    EXPECT_EQ(boxesOn(16), QList<quint64>{5});
+    area->updateShownTasks({{7, nullptr, 0}});
+    EXPECT_TRUE(boxesOn(15).isEmpty()) << "a task that went takes its box";
+}
+
 } // namespace

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -137,6 +138,39 @@ TEST_F(WindowEndToEndTest, AChangeByOneShowsAtOnceInTheOthersCountsAndList)
     EXPECT_EQ(bob.badgeOf("Completed"), 1);
     EXPECT_EQ(bob.pane().sourceViewSelectedUser(), bob.document()->userForEmail(kBobEmail))
         << "the selection survives the rebuild";
+    EXPECT_TRUE(copiesEqualTheServer({&ann, &bob}));
+}
+
+TEST_F(WindowEndToEndTest, AnotherMembersChangeMovesJustItsRowAndTheSelectionStays)
+{
+    bob.select("Work");
+    ASSERT_EQ(bob.shownTasks(), (QStringList{"[Today]", "Task 0", "Task 1", "Task 2"}));
+    TaskListView& view = bob.taskList().view();
+    const int row = bob.taskList().indexForTask(bob.document()->taskForID(tasks[2]));
+    view.selectionModel()->select(view.model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy moves(view.model(), &QAbstractItemModel::rowsMoved);
+
+    // Ann moves the task eight days on, into "Next Week", and retitles another.
+    const auto update = [&](quint64 id, const std::function<void(ZeltoTask&)>& change) {
+        std::unique_ptr<ZeltoTask> task =
+            ZeltoTask::initFromDictionnary(ann.document()->taskForID(id)->toDictionnary());
+        change(*task);
+        ann.delegate().session().clientService()->sendUserCommand(
+            makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
+    };
+    update(tasks[2], [](ZeltoTask& task) { task.setDate(task.date().addDays(8)); });
+    update(tasks[0], [](ZeltoTask& task) { task.setTitle("Task 0, revised"); });
+
+    ASSERT_TRUE(waitUntil([&] {
+        return bob.shownTasks() ==
+               QStringList{"[Next Week]", "Task 2", "[Today]", "Task 0, revised", "Task 1"};
+    }));
+    EXPECT_EQ(resets.count(), 0) << "rows come, go and move; the list is never reset";
+    EXPECT_EQ(moves.count(), 1);
+    EXPECT_EQ(view.selectedTasks(), QList<ZeltoTask*>{bob.document()->taskForID(tasks[2])})
+        << "the moved row stays selected";
+    EXPECT_EQ(bob.badgeOf("Work"), 3);
     EXPECT_TRUE(copiesEqualTheServer({&ann, &bob}));
 }
 
@@ -286,6 +320,49 @@ TEST_F(WindowEndToEndTest, SearchResultsAreTaskRowsAndAClickShowsTheTaskInTheLis
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, list.visualRect(first).center());
     EXPECT_FALSE(panel.isVisible());
     EXPECT_EQ(commands.inspector().shownInfoTaskID(), tasks[0]);
+}
+
+TEST_F(WindowEndToEndTest, AnOpenSearchPanelFollowsTheChangesOfOtherMembers)
+{
+    const auto retitle = [&](quint64 id, const QString& title) {
+        std::unique_ptr<ZeltoTask> task =
+            ZeltoTask::initFromDictionnary(ann.document()->taskForID(id)->toDictionnary());
+        task->setTitle(title);
+        ann.delegate().session().clientService()->sendUserCommand(
+            makeUserCommand(kZDZeltoProtocol_UpdateTask, task->toDictionnary()));
+    };
+    retitle(tasks[0], QStringLiteral("Alpha report"));
+    retitle(tasks[1], QStringLiteral("Beta report"));
+    retitle(tasks[2], QStringLiteral("Gamma"));
+    ASSERT_TRUE(waitUntil([&] { return bob.document()->taskForID(tasks[2])->title() == "Gamma"; }));
+
+    bob.delegate().window().show();
+    QTest::keyClicks(&bob.delegate().window().searchField(), QStringLiteral("rep"));
+    QuickSearchPanel& panel = bob.delegate().quickSearch().searchResultPanel();
+    ASSERT_TRUE(panel.isVisible());
+    TaskListView& results = static_cast<ZeltoTaskRowList&>(panel.searchResultList()).view();
+    const auto found = [&] {
+        QList<quint64> ids;
+        for (int row = 0; row < results.taskModel()->rowCount(); ++row)
+            ids.append(results.taskModel()->rowAt(row).task->ID());
+        return ids;
+    };
+    ASSERT_EQ(found(), (QList<quint64>{tasks[0], tasks[1]}));
+    QSignalSpy resets(results.model(), &QAbstractItemModel::modelReset);
+
+    // Still a match: the rows stay and draw the new title.
+    retitle(tasks[1], QStringLiteral("Beta reports"));
+    ASSERT_TRUE(
+        waitUntil([&] { return bob.document()->taskForID(tasks[1])->title() == "Beta reports"; }));
+    EXPECT_EQ(found(), (QList<quint64>{tasks[0], tasks[1]}));
+    EXPECT_EQ(resets.count(), 0);
+
+    // One match goes, another comes.
+    retitle(tasks[0], QStringLiteral("Alpha"));
+    ASSERT_TRUE(waitUntil([&] { return found() == QList<quint64>{tasks[1]}; }));
+    retitle(tasks[2], QStringLiteral("Gamma report"));
+    ASSERT_TRUE(waitUntil([&] { return found() == (QList<quint64>{tasks[1], tasks[2]}); }));
+    EXPECT_TRUE(panel.isVisible());
 }
 
 } // namespace
