@@ -122,6 +122,8 @@ void BlackStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        // Polished again after a change of style: one connection all the same.
+        disconnect(field, &QLineEdit::textChanged, this, nullptr);
         connect(field, &QLineEdit::textChanged, this, [field] { showPlaceholderLook(*field); });
         showPlaceholderLook(*field);
     }
