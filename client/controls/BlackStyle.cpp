@@ -74,7 +74,7 @@ BlackCheckBoxButtonCell::State checkState(const QStyleOptionButton& option, cons
 
 } // namespace
 
-BlackStyle::BlackStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+BlackStyle::BlackStyle() : ReadableFieldFrames(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
 const char* BlackStyle::tableScrollerProperty()
 {
@@ -122,6 +122,8 @@ void BlackStyle::polish(QWidget* widget)
 {
     QProxyStyle::polish(widget);
     if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        // Polished again after a change of style: one connection all the same.
+        disconnect(field, &QLineEdit::textChanged, this, nullptr);
         connect(field, &QLineEdit::textChanged, this, [field] { showPlaceholderLook(*field); });
         showPlaceholderLook(*field);
     }
@@ -148,47 +150,9 @@ void BlackStyle::showPlaceholderLook(QLineEdit& field)
     field.setFont(font);
 }
 
-QColor BlackStyle::fieldOutline(const QPalette& palette)
+QColor BlackStyle::fieldFocusColour(const QPalette&) const
 {
-    const QColor text = palette.color(QPalette::Text);
-    const QColor base = palette.color(QPalette::Base);
-    const auto mix = [](double a, double b) {
-        return 0.6 * a + 0.4 * b;
-    };
-    return QColor::fromRgbF(float(mix(text.redF(), base.redF())),
-                            float(mix(text.greenF(), base.greenF())),
-                            float(mix(text.blueF(), base.blueF())));
-}
-
-void BlackStyle::drawFieldFrame(const QStyleOption& option, QPainter* painter)
-{
-    const bool focused = option.state & State_HasFocus;
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(QPen(focused ? focusColour() : fieldOutline(option.palette), 1));
-    painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    painter->restore();
-}
-
-void BlackStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                               QPainter* painter, const QWidget* widget) const
-{
-    switch (element) {
-    case PE_FrameLineEdit:
-        drawFieldFrame(*option, painter);
-        return;
-    case PE_Frame:
-        // The framed text views and lists.
-        if (qobject_cast<const QAbstractScrollArea*>(widget)) {
-            drawFieldFrame(*option, painter);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return focusColour();
 }
 
 void BlackStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -258,17 +222,7 @@ void BlackStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
             return;
         }
     }
-    QProxyStyle::drawComplexControl(control, option, painter, widget);
-    // Number and date fields and editable pop-ups: the field's frame over Fusion's own.
-    if (control == CC_SpinBox) {
-        if (const auto* box = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
-            box && box->frame)
-            drawFieldFrame(*option, painter);
-    } else if (control == CC_ComboBox) {
-        if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
-            box && box->editable && box->frame)
-            drawFieldFrame(*option, painter);
-    }
+    ReadableFieldFrames::drawComplexControl(control, option, painter, widget);
 }
 
 void BlackStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter* painter,

@@ -6,8 +6,10 @@
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QStringListModel>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr int kSpacing = 4;
 constexpr int kEmptyHeight = 22;
 constexpr int kInputMinimumWidth = 80;
+// An editable strip is a field: its tokens and input stand inside its frame.
+constexpr int kFieldMargin = 3;
 const QChar kTypedSeparator = QLatin1Char(',');
 
 bool isRemoveKey(const QEvent* event, bool deleteToo)
@@ -186,6 +190,9 @@ void TokenStrip::completionChosen(const QString& completion)
 
 bool TokenStrip::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_input &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
     if (watched == m_input && isRemoveKey(event, false) && m_input->text().isEmpty() &&
         !m_tokens.isEmpty()) {
         emit removeRequested(m_tokens.last().object);
@@ -202,8 +209,10 @@ bool TokenStrip::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-int TokenStrip::place(int width, bool apply) const
+int TokenStrip::place(int fullWidth, bool apply) const
 {
+    const int margin = m_input ? kFieldMargin : 0;
+    const int width = fullWidth - 2 * margin;
     int x = 0;
     int y = 0;
     int lineHeight = 0;
@@ -215,7 +224,7 @@ int TokenStrip::place(int width, bool apply) const
             lineHeight = 0;
         }
         if (apply)
-            button->setGeometry(QRect(QPoint(x, y), size));
+            button->setGeometry(QRect(QPoint(x + margin, y + margin), size));
         x += size.width() + kSpacing;
         lineHeight = qMax(lineHeight, size.height());
     }
@@ -227,8 +236,9 @@ int TokenStrip::place(int width, bool apply) const
             y += lineHeight + kSpacing;
         }
         if (apply)
-            m_input->setGeometry(QRect(x, y, qMax(width - x, kInputMinimumWidth), height));
-        return y + height;
+            m_input->setGeometry(
+                QRect(x + margin, y + margin, qMax(width - x, kInputMinimumWidth), height));
+        return y + height + 2 * margin;
     }
     if (m_buttons.isEmpty())
         return kEmptyHeight;
@@ -248,6 +258,24 @@ QSize TokenStrip::sizeHint() const
 QSize TokenStrip::minimumSizeHint() const
 {
     return QSize(40, kEmptyHeight);
+}
+
+void TokenStrip::paintEvent(QPaintEvent* event)
+{
+    if (!m_input) {
+        QWidget::paintEvent(event);
+        return;
+    }
+    // The field's ground and frame, in the focus colour while its input has the keyboard.
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = 1;
+    frame.state |= QStyle::State_Sunken;
+    if (m_input->hasFocus())
+        frame.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    QPainter painter(this);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
 }
 
 void TokenStrip::resizeEvent(QResizeEvent* event)

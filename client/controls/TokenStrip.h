@@ -61,11 +61,12 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the buttons for `width` (when `apply`) and answers the height used.
-    int place(int width, bool apply) const;
+    int place(int fullWidth, bool apply) const;
     void inputEdited(const QString& text);
     void completionChosen(const QString& completion);
 

@@ -29,8 +29,9 @@ TaskDocumentsSection::TaskDocumentsSection(Storage storage, QWidget* parent)
     m_delete->setObjectName(QStringLiteral("deleteDocumentButton"));
     m_delete->setAccessibleName(tr("Remove Document"));
     m_delete->setToolTip(tr("Remove Document"));
+    // Narrow, and as high as the style's buttons are, so that their signs are not cut off.
     for (QPushButton* button : {m_add, m_delete})
-        button->setFixedSize(28, 24);
+        button->setFixedSize(44, button->sizeHint().height());
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_add);
     buttons->addWidget(m_delete);

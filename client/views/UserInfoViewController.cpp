@@ -4,6 +4,7 @@
 #include "Base64StringToNSImage.h"
 #include "ControlImages.h"
 #include "ImageResize.h"
+#include "Localization.h"
 #include "ui_UserInfoViewController.h"
 #include "UserInfoBackgroundView.h"
 #include "ZeltoUser.h"
@@ -56,6 +57,9 @@ void UserInfoViewController::setRepresentedUser(const ZeltoUser* user)
     bold.setBold(true);
     m_ui->nameLabel->setFont(bold);
     m_ui->emailToken->setText(m_email);
+    // Named as it shows, with what it is.
+    m_ui->emailToken->setAccessibleName(
+        Localization::localizedFormat(QStringLiteral("E-mail %@"), {m_email}));
     QImage avatar = user ? Base64StringToNSImage::transformedValue(user->iconBase64()) : QImage();
     if (avatar.isNull())
         avatar = ControlImages::image(QStringLiteral("icon_team"), QSize(48, 48));

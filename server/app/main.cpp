@@ -6,6 +6,7 @@
 #include "LaunchCheck.h"
 #include "Localization.h"
 #include "MessageBoxAlertPresenter.h"
+#include "ReadableFieldFrames.h"
 #include "ServerMainWindow.h"
 #include "ServerProgram.h"
 #include "ServerSettings.h"
@@ -25,6 +26,8 @@ using Localization::localizedString;
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The desktop's own look, with fields whose frames show on the window.
+    QApplication::setStyle(new ReadableFieldFrames);
     QCoreApplication::setOrganizationName(QStringLiteral("Zelto"));
     QCoreApplication::setApplicationName(QStringLiteral("ZeltoServer"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZELTO_VERSION));

@@ -151,6 +151,9 @@ bool hasOutline(const QWidget& widget)
         return true;
     if (const auto* button = qobject_cast<const QPushButton*>(&widget))
         return !button->isFlat();
+    // A token field: tokens and an input inside a frame of its own.
+    if (widget.inherits("TokenStrip") && widget.findChild<QLineEdit*>())
+        return true;
     if (const auto* edit = qobject_cast<const QAbstractScrollArea*>(&widget))
         return (qobject_cast<const QTextEdit*>(&widget) ||
                 qobject_cast<const QPlainTextEdit*>(&widget)) &&

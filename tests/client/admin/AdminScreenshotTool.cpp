@@ -3,6 +3,7 @@
 // (docs/make-admin-screenshots.sh).
 
 #include "AccountSheet.h"
+#include "BlackStyle.h"
 #include "DocumentUploader.h"
 #include "MailSettingsFields.h"
 #include "ServerSettingsWindowController.h"
@@ -53,6 +54,8 @@ bool save(QWidget& window, const QString& path)
 
 int main(int argc, char* argv[])
 {
+    // The look ZeltoClient's start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
     DocumentUploader uploader{HostedStorageAccount{}};

@@ -1,5 +1,6 @@
 // Draws the Korvel import dialog for docs/ (docs/make-screenshot.sh).
 
+#include "BlackStyle.h"
 #include "KorvelImportDialog.h"
 
 #include <QApplication>
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The look ZeltoClient's start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s IMPORT.png\n", argv[0]);

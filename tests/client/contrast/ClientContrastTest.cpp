@@ -4,14 +4,15 @@
 // | window                        | states                                                        |
 // |-------------------------------|---------------------------------------------------------------|
 // | main window                   | disconnected; logged in; a task's information; editing a task |
-// |                               | (its due date panel open); the calendar; an empty category    |
+// |                               | (a document on its way); the calendar; an empty category      |
 // | connect sheet                 | empty fields with placeholders, Connect disabled              |
 // | server list, reset password   | as they open                                                  |
 // | about window, an alert        | as they open                                                  |
 // | category sheet, user sheet    | a new category; a new account with its rights                 |
 // | member card, quick search     | beside the sidebar; results under the search field            |
+// | date panel                    | open from the editor's due field                              |
 // | Korvel import dialog          | as it opens                                                   |
-// | setup assistant               | every page; the result, done and refused                      |
+// | setup assistant               | every page, the upload's spinner; the result, done and refused|
 // | server settings               | accounts, documents, mail                                     |
 // | host-key dialog, update window| an unknown key; a download halfway                            |
 
@@ -24,6 +25,7 @@
 #include "ClientWindowFixture.h"
 #include "ConnectionController.h"
 #include "ConnectSheet.h"
+#include "DocumentViewItem.h"
 #include "EventLoopWait.h"
 #include "HostKeyDialog.h"
 #include "KorvelImportDialog.h"
@@ -50,12 +52,17 @@
 #include "ZeltoOutlineView.h"
 #include "ZeltoSidebarArea.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
 
 #include <functional>
 
@@ -202,8 +209,9 @@ protected:
             ASSERT_NE(window, nullptr);
             QStringList findings;
             auditShown(*window, findings);
-            if (qEnvironmentVariableIsSet("SHOTS"))
-                window->grab().save(qEnvironmentVariable("SHOTS") + u'/' +
+            // ZELTO_CONTRAST_PICTURES=folder keeps a picture of each state as the test saw it.
+            if (qEnvironmentVariableIsSet("ZELTO_CONTRAST_PICTURES"))
+                window->grab().save(qEnvironmentVariable("ZELTO_CONTRAST_PICTURES") + u'/' +
                                     QString::fromLatin1(state.name).replace(u' ', u'_') +
                                     QStringLiteral(".png"));
             EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
@@ -220,6 +228,28 @@ protected:
         QApplication::processEvents();
         for (const TextContrastAudit::Finding& finding : TextContrastAudit::check(window))
             findings.append(finding.toString());
+        findings.append(namesNotAsShown(window));
+    }
+
+    // A screen reader names each button as it shows: a name that leaves out the shown words.
+    static QStringList namesNotAsShown(QWidget& window)
+    {
+        QStringList findings;
+        for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+            const auto* tool = qobject_cast<QToolButton*>(button);
+            const bool iconOnly =
+                tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull();
+            const QString shown = QString(button->text()).remove(u'&').trimmed();
+            if (!button->isVisible() || iconOnly ||
+                !std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isLetter(); }))
+                continue;
+            const QString name =
+                QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+            if (!name.contains(shown, Qt::CaseInsensitive))
+                findings.append(QStringLiteral("%1 shows \"%2\" but is named \"%3\"")
+                                    .arg(button->objectName(), shown, name));
+        }
+        return findings;
     }
 
     std::unique_ptr<ZeltoClientAppDelegate> client;
@@ -247,6 +277,16 @@ TEST_F(ClientContrastTest, TheMainWindowReadsInEveryState)
          [&]() -> QWidget* {
              client->commands().editSelectedTask();
              return client->commands().editedTaskID() ? &client->window() : nullptr;
+         }},
+        {"a document on its way",
+         [&]() -> QWidget* {
+             const QList<DocumentViewItem*> items =
+                 inspector().editor().findChildren<DocumentViewItem*>();
+             if (items.isEmpty())
+                 return nullptr;
+             items.first()->setUploading(true);
+             items.first()->setProgress(0.4);
+             return &client->window();
          }},
         {"the calendar",
          [&]() -> QWidget* {
@@ -402,6 +442,7 @@ TEST_F(ClientContrastTest, TheAdministrationWindowsRead)
         {"the assistant's accounts", next},
         {"the assistant's documents", next},
         {"the assistant's mail", next},
+        {"the assistant's upload", next},
         {"the assistant's result",
          [&]() -> QWidget* {
              assistant->finishWithSuccess();

@@ -1,5 +1,6 @@
 // Draws the calendar in each mode on a sample week and saves one PNG per mode (and one of a
 // drag under way) into the given folder.
+#include "BlackStyle.h"
 #include "CalendarPane.h"
 #include "CalendarView.h"
 #include "CalendarViewMode.h"
@@ -61,6 +62,8 @@ bool save(QWidget& pane, const QString& path)
 
 int main(int argc, char** argv)
 {
+    // The look ZeltoClient's start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     const QTimeZone zone("Europe/Berlin");

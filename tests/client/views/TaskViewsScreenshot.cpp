@@ -2,6 +2,7 @@
 // as PNG files: the pictures in docs/. Run it on a real display or under Xvfb
 // (docs/make-screenshot.sh).
 
+#include "BlackStyle.h"
 #include "CategoryInspectorViewController.h"
 #include "DocumentViewItem.h"
 #include "InspectorArea.h"
@@ -145,6 +146,8 @@ bool save(QWidget& widget, const QString& path)
 
 int main(int argc, char* argv[])
 {
+    // The look ZeltoClient's start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication application(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s EDITOR.png PALETTE.png [DOCUMENTS.png]\n", argv[0]);

@@ -10,25 +10,33 @@
 #include "FileChooser.h"
 #include "FreePort.h"
 #include "PropertyListCoder.h"
+#include "ReadableFieldFrames.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
 #include "ServerProgram.h"
 #include "ServerSettings.h"
 #include "TestClient.h"
+#include "TextContrastAudit.h"
 #include "ui_ServerMainWindow.h"
+#include "ui_ZDAutoUpdater.h"
 #include "User.h"
 #include "UserManager.h"
 #include "WindowLogReceiver.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -559,6 +567,76 @@ TEST_F(AppDelegateTest, LaunchAtLoginFollowsTheAutostartEntry)
     EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath()));
     box->click();
     EXPECT_TRUE(elsewhere.isEnabled());
+}
+
+// ZeltoServer's windows as it shows them, stopped and serving, with the about window, an
+// alert and the update window: every text reads on what it is drawn on.
+//
+// | window        | states                              |
+// |---------------|-------------------------------------|
+// | server window | stopped; running, with log lines    |
+// | about window  | as it opens                         |
+// | an alert      | a message box as alerts show        |
+// | update window | a download halfway                  |
+TEST_F(AppDelegateTest, EveryWindowReads)
+{
+    // The look ZeltoServer's start-up gives its windows.
+    QApplication::setStyle(new ReadableFieldFrames);
+    delegate->applicationDidFinishLaunching();
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Can't start the server"),
+                      QStringLiteral("The port is taken by another program."),
+                      QMessageBox::NoButton, &delegate->window());
+    alert.setTextFormat(Qt::PlainText);
+    alert.setDefaultButton(alert.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    QDialog update(&delegate->window());
+    Ui::ZDAutoUpdater updateUi;
+    updateUi.setupUi(&update);
+    updateUi.downloadProgressIndicator->setRange(0, 100);
+    updateUi.downloadProgressIndicator->setValue(40);
+    updateUi.downloadInfoField->setText(QStringLiteral("3.1 MB of 7.8 MB, 1 minute left"));
+
+    const struct
+    {
+        const char* name;
+        std::function<QWidget*()> show;
+    } states[] = {
+        {"stopped",
+         [&]() -> QWidget* {
+             return &delegate->window();
+         }},
+        {"running",
+         [&]() -> QWidget* {
+             delegate->startServer();
+             if (!waitUntil([&] { return !ui().logView->toPlainText().isEmpty(); }))
+                 return nullptr;
+             return &delegate->window();
+         }},
+        {"the about window",
+         [&]() -> QWidget* {
+             delegate->about();
+             return delegate->window().findChild<QDialog*>(QStringLiteral("AboutWindow"));
+         }},
+        {"an alert",
+         [&]() -> QWidget* {
+             return &alert;
+         }},
+        {"the update window",
+         [&]() -> QWidget* {
+             return &update;
+         }},
+    };
+    for (const auto& state : states) {
+        SCOPED_TRACE(state.name);
+        QWidget* window = state.show();
+        ASSERT_NE(window, nullptr);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QApplication::processEvents();
+        QStringList findings;
+        for (const TextContrastAudit::Finding& finding : TextContrastAudit::check(*window))
+            findings.append(finding.toString());
+        EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "AlertPresenter.h"
 #include "DocumentUploader.h"
+#include "ReadableFieldFrames.h"
 #include "ServerLog.h"
 #include "ServerMainWindow.h"
 #include "ServerSettings.h"
@@ -33,6 +34,8 @@ public:
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // The look ZeltoServer's start-up gives its windows.
+    QApplication::setStyle(new ReadableFieldFrames);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
         return 2;

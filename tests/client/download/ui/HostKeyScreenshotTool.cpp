@@ -1,3 +1,4 @@
+#include "BlackStyle.h"
 #include "HostKeyDialog.h"
 
 #include <QApplication>
@@ -10,6 +11,8 @@
 //   zelto_hostkey_screenshot UNKNOWN.png CHANGED.png
 int main(int argc, char** argv)
 {
+    // The look ZeltoClient's start-up gives every window.
+    QApplication::setStyle(new BlackStyle);
     QApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: %s UNKNOWN.png CHANGED.png\n", argv[0]);
