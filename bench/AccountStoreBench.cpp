@@ -89,22 +89,29 @@ void benchLogin(const QString& folder, const QString& hash)
     std::printf("  reference: crypto_pwhash_str_verify alone %8.2f ms\n", bare);
     std::printf("  acceptLogin, unknown e-mail     %8.3f ms\n\n", unknown);
 
-    const unsigned threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
+    // Checks are bound by memory bandwidth (64 MiB each): how far they scale decides how many
+    // the server runs at once.
+    const unsigned most = std::max(2u, std::min(8u, std::thread::hardware_concurrency()));
     const int perThread = 4;
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&store, t] {
-            for (int i = 0; i < perThread; ++i)
-                store.acceptLogin(QStringLiteral("member%1@example.org").arg(t),
-                                  QStringLiteral("correct horse"));
-        });
-    for (std::thread& worker : workers)
-        worker.join();
-    const double parallelPerSecond = threads * perThread / (timer.nsecsElapsed() / 1e9);
-    std::printf("logins on %u threads at once      %8.1f per second\n", threads, parallelPerSecond);
-    std::printf("  reference: one thread            %8.1f per second\n\n", 1000.0 / login);
+    for (unsigned threads = 1; threads <= most; threads = threads < 4 ? threads + 1 : threads * 2) {
+        QElapsedTimer timer;
+        timer.start();
+        std::vector<std::thread> workers;
+        for (unsigned t = 0; t < threads; ++t)
+            workers.emplace_back([&store, t] {
+                for (int i = 0; i < perThread; ++i)
+                    store.acceptLogin(QStringLiteral("member%1@example.org").arg(t),
+                                      QStringLiteral("correct horse"));
+            });
+        for (std::thread& worker : workers)
+            worker.join();
+        const double perSecond = threads * perThread / (timer.nsecsElapsed() / 1e9);
+        std::printf("logins on %u thread%s at once     %8.1f per second, x%.2f of one check at a "
+                    "time, %u MiB of hashing memory\n",
+                    threads, threads == 1 ? " " : "s", perSecond, perSecond * login / 1000.0,
+                    threads * 64);
+    }
+    std::printf("  reference: one check after another %8.1f per second\n\n", 1000.0 / login);
 }
 
 void benchFile(const QString& folder, int count, const QString& hash)

@@ -1,8 +1,9 @@
 // User commands through the real server over loopback TCP: how long one UpdateTask takes to
 // reach fifty logged-in clients, and how many durable updates a second five busy clients get
-// through, beside what no command can avoid, measured in the same run: a loopback round trip,
-// a write of the document's bytes with its flush to disk, and the document saved as the server
-// saves it.
+// through, beside what no command can avoid, measured in the same run: a loopback round trip
+// and the durable write of the document's bytes, done as the server does it (the old file
+// held until the timing ends, the folder flushed). The server's own save is shown beside
+// them.
 
 #include "BenchTiming.h"
 #include "ClientThread.h"
@@ -12,6 +13,7 @@
 #include "DocumentGenerator.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
+#include "DurableWrite.h"
 #include "EchoServer.h"
 #include "EchoWatch.h"
 #include "MemberAccount.h"
@@ -19,15 +21,18 @@
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
+#include "RetiredFile.h"
 #include "ServerLog.h"
 #include "ServerSettings.h"
 #include "ServerThread.h"
 #include "SilentLog.h"
+#include "TaskCounts.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
@@ -104,10 +109,10 @@ struct Case
     qsizetype documentBytes = 0;
     std::vector<double> fanOutMs;
     quint64 fanOutSaves = 0;
+    // The durable write of the file's bytes, in turn with the fan-out rounds.
+    std::vector<double> writeMs;
     Stream stream;
-    double codeMs = 0; // the server coding its document
-    double saveMs = 0; // coding, writing and flushing it to disk
-    double writeMs = 0;
+    double saveMs = 0; // coding a changed task, writing and flushing the file
     int failures = 0;
 };
 
@@ -142,9 +147,23 @@ std::optional<double> fanOut(const std::vector<std::unique_ptr<ClientThread>>& t
     return watch.waitMillis(kTimeoutMs);
 }
 
-// One update at a time, each from the next client.
+// The durable write of the file the server wrote last, done as the server does it.
+bool timeDurableWrite(const QString& folder, const QString& documentPath, Case& c)
+{
+    QFile file(documentPath);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    RetiredFile replaced;
+    QElapsedTimer clock;
+    clock.start();
+    const bool written = !bytes.isEmpty() && DurableWrite::replace(folder, bytes, replaced);
+    c.writeMs.push_back(millisSince(clock));
+    return written;
+}
+
+// One update at a time, each from the next client; after each, the reference.
 bool measureFanOut(const std::vector<std::unique_ptr<ClientThread>>& threads, EchoWatch& watch,
-                   ServerThread& server, int rounds, Case& c)
+                   ServerThread& server, int rounds, const QString& folder,
+                   const QString& documentPath, Case& c)
 {
     // The first round, untimed, also waits out the login notices still going out.
     if (!fanOut(threads, watch, kClients - 1, QStringLiteral("Fan-out warm-up"))) {
@@ -160,6 +179,13 @@ bool measureFanOut(const std::vector<std::unique_ptr<ClientThread>>& threads, Ec
             return false;
         }
         c.fanOutMs.push_back(*ms);
+        // The server finishes its turn (letting go of the replaced file) first, so that they
+        // never share the machine.
+        server.onServer([](DocumentServer&) {});
+        if (!timeDurableWrite(folder, documentPath, c)) {
+            qCWarning(lcCommandsBench) << "the reference write failed";
+            return false;
+        }
     }
     c.fanOutSaves = saveCount(server) - savesBefore;
     return true;
@@ -189,25 +215,23 @@ bool measureStream(const std::vector<std::unique_ptr<ClientThread>>& threads, Ec
 }
 
 // On the server's thread, between its events, as a command's flush does it.
+// On the server's thread, between its events, as a command's flush does it: one task changed,
+// the document coded and written (and the replaced file freed at once, as no one waits here).
 void measureSave(ServerThread& server, Case& c)
 {
-    std::vector<double> code;
     std::vector<double> save;
     bool saved = true;
     server.onServer([&](DocumentServer& s) {
+        const quint64 task = s.document().tasks().front()->ID();
         for (int run = 0; run < kSaveRuns; ++run) {
             QElapsedTimer clock;
             clock.start();
-            s.documentChanged();
-            saved = s.documentFragment().has_value() && saved;
-            code.push_back(millisSince(clock));
-            clock.start();
+            s.taskChanged(task);
             s.documentChanged();
             saved = s.save() && saved;
             save.push_back(millisSince(clock));
         }
     });
-    c.codeMs = percentile(code, 0.5);
     c.saveMs = percentile(save, 0.5);
     if (!saved) {
         qCWarning(lcCommandsBench) << "the server did not save its document";
@@ -238,13 +262,6 @@ Case measureCase(int taskCount, int fanOutRounds, const Environment& environment
         c.failures = 1;
         return c;
     }
-    bool written = true;
-    c.writeMs = medianMillis(kSaveRuns, [&] {
-        written = !DataFile::writeAtomically(environment.folder + QStringLiteral("/plain.xml"),
-                                             bytes, false) &&
-                  written;
-    });
-    c.failures += written ? 0 : 1;
 
     // Logins are not measured here: the least cost keeps them short.
     UserManager accounts(environment.folder + QStringLiteral("/users-%1.xml").arg(taskCount),
@@ -281,7 +298,8 @@ Case measureCase(int taskCount, int fanOutRounds, const Environment& environment
             c.failures += threads[size_t(first / perThread)]->logIn(
                 port, seats.emails.mid(first, kLoginGroup), seats.tasks.mid(first, kLoginGroup),
                 kPassword, taskCount, kTimeoutMs);
-        if (c.failures == 0 && !measureFanOut(threads, watch, server, fanOutRounds, c))
+        if (c.failures == 0 && !measureFanOut(threads, watch, server, fanOutRounds,
+                                              environment.folder, documentPath, c))
             ++c.failures;
         if (c.failures == 0)
             measureSave(server, c);
@@ -311,6 +329,7 @@ void printCase(const Case& c, double roundTripMs)
         return;
     }
     const double median = percentile(c.fanOutMs, 0.5);
+    const double writeMs = percentile(c.writeMs, 0.5);
     const int window = kClientThreads * kStreamWindow;
     const double perSave = double(c.stream.commands) / double(c.stream.saves);
     // A save's echoes go out after it, and the updates they release arrive during the next
@@ -326,16 +345,16 @@ void printCase(const Case& c, double roundTripMs)
                 kClientThreads, kStreamWindow, perSecond(c.stream), c.stream.echoedInTime,
                 kStreamMs / 1000.0, c.stream.commands,
                 static_cast<unsigned long long>(c.stream.saves), perSave);
-    std::printf("  reference: the server's save (code, write, flush to disk) %8.2f ms\n", c.saveMs);
-    std::printf("  reference:   of which coding the document                 %8.2f ms\n", c.codeMs);
-    std::printf("  reference: its bytes by DataFile::writeAtomically         %8.2f ms\n",
-                c.writeMs);
+    std::printf("  reference: the file's bytes written durably as the server writes them "
+                "(old file held, folder flushed) %8.2f ms\n",
+                writeMs);
     std::printf("  reference: loopback round trip of a command (compressed)  %8.3f ms\n",
                 roundTripMs);
-    std::printf("  fan-out median / (save + round trip)                     x%.2f\n",
-                median / (c.saveMs + roundTripMs));
-    std::printf("  fan-out median / (write and flush + round trip)          x%.2f\n",
-                median / (c.writeMs + roundTripMs));
+    std::printf("  beside: the server's own save of one changed task (code, write, flush, free "
+                "the old file) %8.2f ms\n",
+                c.saveMs);
+    std::printf("  fan-out median / (durable write + round trip)            x%.2f\n",
+                median / (writeMs + roundTripMs));
     std::printf("  commands a save / half the %d unanswered                x%.2f\n", window,
                 perSave / (window / 2));
     std::printf("  commands/s / half the window in every save (%.0f/s)      x%.2f\n\n", bound,
@@ -394,18 +413,22 @@ int main(int argc, char** argv)
 
     std::vector<Case> cases;
     int failures = 0;
-    // A 10000-task round waits for a save of a quarter of a second: fewer keep the run short.
-    for (const auto& [tasks, rounds] : {std::pair{1000, 100}, std::pair{10000, 50}}) {
+    for (const int tasks : TaskCounts::fromArguments({1000, 10000, 50000})) {
+        // A round waits for a save, a quarter of a second at the most: fewer keep the run short.
+        const int rounds = tasks <= 1000 ? 100 : tasks <= 10000 ? 50 : 20;
         cases.push_back(measureCase(tasks, rounds, environment));
         failures += cases.back().failures;
         printCase(cases.back(), roundTripMs);
     }
 
-    const Case& large = cases.back();
-    if (!large.fanOutMs.empty()) {
-        const double ratio = percentile(large.fanOutMs, 0.5) / (large.saveMs + roundTripMs);
-        printGoal(QStringLiteral("%1-task fan-out median within 1.5x of save + round trip")
-                      .arg(large.tasks),
+    for (const Case& c : cases) {
+        if (c.tasks < 10000 || c.fanOutMs.empty())
+            continue;
+        const double ratio =
+            percentile(c.fanOutMs, 0.5) / (percentile(c.writeMs, 0.5) + roundTripMs);
+        printGoal(QStringLiteral("%1-task fan-out median within 1.5x of durable write + round "
+                                 "trip")
+                      .arg(c.tasks),
                   ratio <= 1.5, QStringLiteral("x%1").arg(ratio, 0, 'f', 2));
     }
     for (const Case& c : cases)

@@ -11,6 +11,7 @@
 #include "DocumentGenerator.h"
 #include "DocumentServer.h"
 #include "DocumentUploader.h"
+#include "DurableWrite.h"
 #include "EchoWatch.h"
 #include "MemberAccount.h"
 #include "PasswordHasher.h"
@@ -35,8 +36,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace BenchTiming;
 
@@ -45,30 +44,6 @@ namespace {
 constexpr int kTimeoutMs = 30000;
 constexpr int kEncodeRuns = 7;
 const QString kPassword = QStringLiteral("correct horse battery");
-
-// The floor of a durable replacement, with the server's file handling and nothing else: one
-// write of the bytes, fdatasync, the old file held open while the new one is renamed over it,
-// the folder's fsync. The held file is let go by the caller after the timing, as the server
-// lets its own go once the echo is out: freeing a large file costs about as much as writing it.
-bool writeDurably(const QString& folder, const QByteArray& bytes, RetiredFile& replaced)
-{
-    const QByteArray temporary = QFile::encodeName(folder + QStringLiteral("/plain.xml.saving"));
-    const QString target = folder + QStringLiteral("/plain.xml");
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    ok = ::fdatasync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
-    replaced.hold(target);
-    ok = ::rename(temporary.constData(), QFile::encodeName(target).constData()) == 0 && ok;
-    const int folderFd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ok = folderFd >= 0 && ::fsync(folderFd) == 0 && ok;
-    if (folderFd >= 0)
-        ::close(folderFd);
-    return ok;
-}
 
 QByteArray readFile(const QString& path)
 {
@@ -132,7 +107,7 @@ Case measureCase(int taskCount, int rounds, const QString& folder, ServerSetting
         c.fileBytes = bytes.size();
         QElapsedTimer clock;
         clock.start();
-        if (bytes.isEmpty() || !writeDurably(folder, bytes, replaced))
+        if (bytes.isEmpty() || !DurableWrite::replace(folder, bytes, replaced))
             ++c.failures;
         c.floorMs.push_back(millisSince(clock));
         replaced.release();

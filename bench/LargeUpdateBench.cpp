@@ -14,6 +14,7 @@
 #include "ServerSettings.h"
 #include "ServerThread.h"
 #include "SilentLog.h"
+#include "TaskCounts.h"
 #include "User.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
@@ -35,7 +36,6 @@ using namespace BenchTiming;
 namespace {
 
 constexpr int kTags = 60000;
-constexpr int kTasks = 1000;
 constexpr int kRuns = 5;
 constexpr int kTimeoutMs = 60000;
 constexpr double kGoalMs = 500;
@@ -147,18 +147,12 @@ struct Series
     }
 };
 
-} // namespace
-
-int main(int argc, char** argv)
+// The updates on a document of `taskCount` tasks; false when one failed.
+bool runCase(int taskCount)
 {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QLoggingCategory::setFilterRules(QStringLiteral("zelto.*.debug=false"));
-    SilentLog silent;
-    ServerLog::setReceiver(&silent);
     QTemporaryDir folder;
     if (!folder.isValid())
-        return 1;
+        return false;
 
     ServerSettings settings(folder.filePath(QStringLiteral("settings.ini")));
     settings.setServerPort(0);
@@ -171,7 +165,7 @@ int main(int argc, char** argv)
     accounts.addUser(account(QStringLiteral("Bob"), bobEmail));
     accounts.addUser(account(QStringLiteral("Carl"), carlEmail));
 
-    // A team's document of a thousand tasks, all Bob's.
+    // A team's document, every task Bob's.
     ZeltoDocument document;
     auto bobMember = std::make_unique<ZeltoUser>(ZeltoDocument::generateNewObjectID());
     bobMember->setName(QStringLiteral("Bob"));
@@ -181,7 +175,7 @@ int main(int argc, char** argv)
     carlMember->setName(QStringLiteral("Carl"));
     carlMember->setEmail(carlEmail);
     document.addUser(std::move(carlMember));
-    for (int n = 0; n < kTasks; ++n) {
+    for (int n = 0; n < taskCount; ++n) {
         auto task = std::make_unique<ZeltoTask>(ZeltoDocument::generateNewObjectID());
         task->setTitle(QStringLiteral("Task %1").arg(n));
         document.assignTaskToUser(document.addTask(std::move(task)), bob);
@@ -191,7 +185,7 @@ int main(int argc, char** argv)
         QFile file(folder.filePath(QStringLiteral("document.xml")));
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(PropertyListCoder::serializeToXMLData(document.toDictionnary()).value()) < 0)
-            return 1;
+            return false;
     }
 
     DocumentServerSetup setup;
@@ -206,7 +200,7 @@ int main(int argc, char** argv)
     Member carlClient;
     if (port == 0 || !bobClient.logIn(port, bobEmail) || !carlClient.logIn(port, carlEmail)) {
         std::printf("FAILED: the server or a login\n");
-        return 1;
+        return false;
     }
 
     QVariantMap tagged = plain;
@@ -214,18 +208,19 @@ int main(int argc, char** argv)
     for (int n = 0; n < kTags; ++n)
         tags.append(QStringLiteral("tag-%1").arg(n));
     tagged.insert(QStringLiteral("tags"), tags);
-    const qsizetype taggedBytes =
-        PropertyListCoder::serializeToXMLData(makeUserCommand(kZDZeltoProtocol_UpdateTask, tagged))
+    const auto bodyBytes = [](const QVariantMap& task) {
+        return PropertyListCoder::serializeToXMLData(
+                   makeUserCommand(kZDZeltoProtocol_UpdateTask, task))
             .value_or(QByteArray())
             .size();
-    // The same size in one description.
+    };
+    const qsizetype taggedBytes = bodyBytes(tagged);
+    // The update that drops the tags is the task without them.
+    const qsizetype plainBytes = bodyBytes(plain);
+    // The same size as the tags in one description.
     QVariantMap described = plain;
     described.insert(QStringLiteral("description"),
-                     QString(taggedBytes - PropertyListCoder::serializeToXMLData(
-                                               makeUserCommand(kZDZeltoProtocol_UpdateTask, plain))
-                                               .value_or(QByteArray())
-                                               .size(),
-                             QLatin1Char('d')));
+                     QString(taggedBytes - plainBytes, QLatin1Char('d')));
 
     Series adding;
     Series dropping;
@@ -239,9 +234,9 @@ int main(int argc, char** argv)
 
     std::printf("zelto_bench_large_update: one UpdateTask of %d tags through the real server "
                 "over loopback TCP (%s build), %d-task document, median of %d runs\n",
-                kTags, ZELTO_BENCH_BUILD_TYPE, kTasks, kRuns);
+                kTags, ZELTO_BENCH_BUILD_TYPE, taskCount, kRuns);
     adding.print("60,000 tags added", taggedBytes);
-    dropping.print("60,000 tags dropped", taggedBytes);
+    dropping.print("60,000 tags dropped", plainBytes);
     reference.print("reference: one long description", taggedBytes);
     const double worst = std::max(median(adding.echo), median(dropping.echo));
     const bool met = worst < kGoalMs;
@@ -250,7 +245,22 @@ int main(int argc, char** argv)
                 kGoalMs, met ? "met" : "NOT MET", worst, worst / median(reference.echo));
     if (adding.failed || dropping.failed || reference.failed) {
         std::printf("FAILED: an update or an answer did not arrive\n");
-        return 1;
+        return false;
     }
-    return 0;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QLoggingCategory::setFilterRules(QStringLiteral("zelto.*.debug=false"));
+    SilentLog silent;
+    ServerLog::setReceiver(&silent);
+    bool ok = true;
+    for (const int taskCount : TaskCounts::fromArguments({1000}))
+        ok = runCase(taskCount) && ok;
+    return ok ? 0 : 1;
 }

@@ -1,11 +1,18 @@
-// Logins to the real server over loopback TCP, from open() to the reply decoded, for one
-// client and for twenty at once, beside what no login can avoid, measured in the same run:
-// coding the reply, sending those bytes on a plain socket, and checking the passwords.
+// Logins to the real server, in a process of its own, over loopback TCP: one login from open()
+// to the reply received and decoded, twenty at once, the server's memory during them, and how
+// long another member's UpdateTask waits for its echo while ten members log in. Beside each,
+// in the same run, what no login can avoid: sending the answer the server has cached for the
+// document's version on a plain socket (and inflating it where it goes compressed), and the
+// password checks on the server's checking threads.
 
+#include "BareLogin.h"
 #include "BenchTiming.h"
+#include "ClientThread.h"
+#include "DocumentCoder.h"
 #include "DocumentGenerator.h"
 #include "DocumentServer.h"
-#include "DocumentUploader.h"
+#include "EchoWatch.h"
+#include "LoginAnswerCoding.h"
 #include "LoginBenchLogging.h"
 #include "LoginRound.h"
 #include "LoginVerifier.h"
@@ -14,13 +21,14 @@
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
-#include "ServerLog.h"
+#include "ServerProcess.h"
 #include "ServerSettings.h"
-#include "ServerThread.h"
-#include "SilentLog.h"
+#include "TaskCounts.h"
+#include "TransportLimits.h"
 #include "User.h"
 #include "UserManager.h"
 #include "ZeltoDocument.h"
+#include "ZlibStream.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -33,10 +41,14 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <future>
+#include <latch>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace BenchTiming;
@@ -44,81 +56,34 @@ using namespace BenchTiming;
 namespace {
 
 constexpr int kCrowd = 20;
+constexpr int kEchoCrowd = 10;
 constexpr int kSingleRuns = 5;
 constexpr int kCrowdRuns = 3;
-// The minimum-cost rounds only show the server's own share; one keeps the run short.
-constexpr int kMinimumCrowdRuns = 1;
-constexpr int kTimeoutMs = 30000;
+constexpr int kEchoRuns = 3;
+constexpr int kEchoReferenceRuns = 15;
+constexpr int kTimeoutMs = 120000;
+constexpr int kGoalTasks = 50000;
 const QString kPassword = QStringLiteral("correct horse battery");
+const QString kInteractiveUsers = QStringLiteral("users.xml");
+const QString kMinimumUsers = QStringLiteral("users-minimum.xml");
 
-// ---- Logins --------------------------------------------------------------------------------
+// ---- The cached answer and its plain send --------------------------------------------------
 
-struct LoginFigures
+// The answer the server sends a member's login, as it goes on the wire: the shared coding of
+// the document's version, made as the server makes it, with the member's own fields.
+LoginAnswerCoding::Body cachedAnswer(ZeltoDocument& document, const User& account,
+                                     const QVariantMap& ftpInfo)
 {
-    double receivedMs = 0;
-    double decodedMs = 0;
-    double crowdMs = 0;
-    qsizetype replyBytes = 0;
-    int failures = 0;
-};
-
-// One login after another, then rounds of the crowd, on a server of its own.
-LoginFigures measureLogins(const DocumentServerSetup& setup, const QStringList& emails,
-                           int taskCount, int crowdRuns)
-{
-    LoginFigures figures;
-    ServerThread server(setup);
-    const quint16 port = server.startServer();
-    if (port == 0) {
-        qCWarning(lcLoginBench) << "the server does not listen";
-        figures.failures = 1;
-        return figures;
-    }
-    const auto round = [&](const QStringList& accounts, bool decodeOnArrival) {
-        const LoginRound done =
-            LoginRound::run(port, accounts, kPassword, taskCount, decodeOnArrival, kTimeoutMs);
-        figures.failures += done.failures;
-        // Each round starts on a server that has taken the last one's goodbyes.
-        if (!server.waitUntilIdle(kTimeoutMs)) {
-            qCWarning(lcLoginBench) << "the server kept connections after a round";
-            ++figures.failures;
-        }
-        return done;
-    };
-
-    // The first login warms the caches and the verifier's threads; it is checked, not timed.
-    round({emails.front()}, true);
-    std::vector<double> received;
-    std::vector<double> decoded;
-    for (int run = 0; run < kSingleRuns; ++run) {
-        const LoginRound one = round({emails[run % emails.size()]}, true);
-        received.push_back(one.receivedMs);
-        decoded.push_back(one.decodedMs);
-        figures.replyBytes = one.replyBytes;
-    }
-    std::vector<double> crowd;
-    for (int run = 0; run < crowdRuns; ++run)
-        crowd.push_back(round(emails, false).receivedMs);
-    figures.receivedMs = median(received);
-    figures.decodedMs = median(decoded);
-    figures.crowdMs = median(crowd);
-    return figures;
-}
-
-// ---- References ----------------------------------------------------------------------------
-
-// The reply that the server gives a login of that account (not an administrator).
-QVariantMap loginReplyOf(const ZeltoDocument& document, const User& account,
-                         const QVariantMap& ftpInfo)
-{
-    QVariantMap reply = makeErrorReply(kZDProtocolNoError);
-    reply.insert(QStringLiteral("user"), account.toDictionnaryWithPassword(false));
-    reply.insert(QStringLiteral("userID"),
-                 QStringLiteral("%1_%2").arg(
-                     account.email(), QString::number(DocumentServer::generateNewClientID())));
-    reply.insert(QStringLiteral("document"), document.toDictionnary());
-    reply.insert(QStringLiteral("ftpInfo"), ftpInfo);
-    return reply;
+    QVariantMap fields = makeErrorReply(kZDProtocolNoError);
+    fields.insert(QStringLiteral("user"), account.toDictionnaryWithPassword(false));
+    fields.insert(QStringLiteral("userID"),
+                  QStringLiteral("%1_%2").arg(
+                      account.email(), QString::number(DocumentServer::generateNewClientID())));
+    fields.insert(QStringLiteral("ftpInfo"), ftpInfo);
+    DocumentCoder coder;
+    const std::shared_ptr<const LoginAnswerCoding> coding =
+        LoginAnswerCoding::make(coder.codeLater(document, 1), TransportLimits().maxFrameBytes / 2);
+    return coding->bodyFor(fields).value_or(LoginAnswerCoding::Body());
 }
 
 // Writes the same bytes to every connection it accepts, from a thread of its own like the
@@ -159,66 +124,77 @@ private:
     std::promise<quint16> m_port;
 };
 
-// From connectToHost() to the last of `bytes` read on each of `count` sockets at once;
-// negative when they did not all come in time.
-double rawReceive(quint16 port, qsizetype bytes, int count)
+// From connectToHost() to the last of `bytes` read, and inflated when `inflate` as the
+// client's transport does, on `count` sockets at once, each on a thread of its own like the
+// logins; negative when they did not all come in time.
+double rawReceive(quint16 port, qsizetype bytes, bool inflate, int count)
 {
-    std::vector<std::unique_ptr<QTcpSocket>> sockets;
-    std::vector<qsizetype> received(count, 0);
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    QEventLoop loop;
-    int outstanding = count;
-    double lastMs = -1;
+    std::latch ready(count + 1);
+    std::vector<double> doneMs(static_cast<size_t>(count), -1);
+    std::vector<std::unique_ptr<QThread>> threads;
     QElapsedTimer clock;
-    clock.start();
     for (int i = 0; i < count; ++i) {
-        sockets.push_back(std::make_unique<QTcpSocket>());
-        QTcpSocket* socket = sockets.back().get();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [&, i, socket] {
-            const bool complete = received[i] >= bytes;
-            for (qint64 n; (n = socket->read(buffer.data(), buffer.size())) > 0;)
-                received[i] += n;
-            if (!complete && received[i] >= bytes) {
-                lastMs = millisSince(clock);
-                if (--outstanding == 0)
+        threads.emplace_back(QThread::create([&, i] {
+            ready.arrive_and_wait();
+            QTcpSocket socket;
+            QByteArray received;
+            received.reserve(bytes);
+            QEventLoop loop;
+            QObject::connect(&socket, &QTcpSocket::readyRead, &loop, [&] {
+                received.append(socket.readAll());
+                if (received.size() >= bytes)
                     loop.quit();
-            }
-        });
-        socket->connectToHost(QHostAddress::LocalHost, port);
+            });
+            QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            loop.exec();
+            if (received.size() < bytes)
+                return;
+            if (inflate && !ZlibStream::inflate(received, TransportLimits().maxInflatedBytes))
+                return;
+            doneMs[size_t(i)] = millisSince(clock);
+        }));
+        threads.back()->start();
     }
-    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return outstanding == 0 ? lastMs : -1;
+    clock.start();
+    ready.arrive_and_wait();
+    for (const std::unique_ptr<QThread>& thread : threads)
+        thread->wait();
+    if (std::ranges::any_of(doneMs, [](double ms) { return ms < 0; }))
+        return -1;
+    return *std::ranges::max_element(doneMs);
 }
 
 struct References
 {
-    double codeMs = 0;
-    double sendMs = 0;
-    double crowdSendMs = 0;
-    double decodeMs = 0;
-    qsizetype replyBytes = 0;
+    qsizetype wireBytes = 0;
+    bool compressed = false;
+    double sendMs = 0;      // the cached answer to one socket, inflated where compressed
+    double crowdSendMs = 0; // to twenty at once, to the last byte in
+    double decodeMs = 0;    // the client's decoding of the answer
     bool ok = true;
 };
 
-References measureReferences(const ZeltoDocument& document, const User& account,
+References measureReferences(ZeltoDocument& document, const User& account,
                              const QVariantMap& ftpInfo)
 {
     References references;
-    QByteArray bytes;
-    // Freeing the reply's tree is timed too: the server does it before it goes on.
-    references.codeMs = medianMillis(kSingleRuns, [&] {
-        bytes = PropertyListCoder::serializeToXMLData(loginReplyOf(document, account, ftpInfo))
-                    .value_or(QByteArray());
-    });
-    references.replyBytes = bytes.size();
-    // Freeing the decoded tree is not: a login's time ends when its reply is decoded.
+    const LoginAnswerCoding::Body body = cachedAnswer(document, account, ftpInfo);
+    const QByteArray bytes = body.pieces.join();
+    references.wireBytes = bytes.size();
+    references.compressed = body.compressed;
+    const QByteArray plain =
+        body.compressed
+            ? ZlibStream::inflate(bytes, TransportLimits().maxInflatedBytes).value_or("")
+            : bytes;
+    // Freeing the decoded tree is not timed: a login's time ends when its reply is decoded.
     std::vector<double> decodes;
     for (int run = 0; run < kSingleRuns; ++run) {
         QElapsedTimer clock;
         clock.start();
-        const std::optional<QVariantMap> decoded = PropertyListCoder::dictionnaryFromXMLData(bytes);
+        const std::optional<QVariantMap> decoded = PropertyListCoder::dictionnaryFromXMLData(plain);
         decodes.push_back(millisSince(clock));
+        references.ok = references.ok && decoded.has_value();
     }
     references.decodeMs = median(decodes);
 
@@ -226,24 +202,24 @@ References measureReferences(const ZeltoDocument& document, const User& account,
     const quint16 port = sender.startSending();
     std::vector<double> single;
     std::vector<double> crowd;
-    rawReceive(port, bytes.size(), 1); // warm-up
+    rawReceive(port, bytes.size(), body.compressed, 1); // warm-up
     for (int run = 0; run < kSingleRuns; ++run)
-        single.push_back(rawReceive(port, bytes.size(), 1));
+        single.push_back(rawReceive(port, bytes.size(), body.compressed, 1));
     for (int run = 0; run < kCrowdRuns; ++run)
-        crowd.push_back(rawReceive(port, bytes.size(), kCrowd));
+        crowd.push_back(rawReceive(port, bytes.size(), false, kCrowd));
     const auto failed = [](double ms) {
         return ms < 0;
     };
-    references.ok = !bytes.isEmpty() && port != 0 && std::ranges::none_of(single, failed) &&
-                    std::ranges::none_of(crowd, failed);
+    references.ok = references.ok && !bytes.isEmpty() && port != 0 &&
+                    std::ranges::none_of(single, failed) && std::ranges::none_of(crowd, failed);
     references.sendMs = median(single);
     references.crowdSendMs = median(crowd);
     return references;
 }
 
-// The crowd's password checks alone, handed to the server's verifier at once: however the
-// replies are made, the crowd's logins cannot end before these do. Negative on a failure.
-double crowdPasswordChecks(const UserManager& accounts, const QStringList& emails)
+// The checks of `emails` alone, handed to a verifier like the server's at once: however the
+// answers are made, logins cannot end before these do. Negative on a failure.
+double passwordChecks(const UserManager& accounts, const QStringList& emails)
 {
     LoginVerifier verifier(accounts);
     QObject context;
@@ -263,34 +239,232 @@ double crowdPasswordChecks(const UserManager& accounts, const QStringList& email
     return accepted && outstanding == 0 ? millisSince(clock) : -1;
 }
 
-// ---- Setup and report ----------------------------------------------------------------------
+// ---- Logins to the server ------------------------------------------------------------------
 
-struct Accounts
+struct LoginFigures
 {
-    QStringList emails;
-    std::unique_ptr<UserManager> interactive;
-    std::unique_ptr<UserManager> minimum; // the least cost, to show the server's own share
+    double receivedMs = 0;
+    double decodedMs = 0;
+    double crowdMs = 0;        // to the last byte of the last answer in
+    double crowdInflateMs = 0; // a client of the crowd inflating its answer
+    // The crowd's password checks alone, in turn with its rounds.
+    double checksMs = 0;
+    qsizetype replyBytes = 0;
+    qint64 afterOneLoginKiB = -1;
+    qint64 crowdPeakKiB = -1; // the highest peak of the crowd's rounds
+    int failures = 0;
 };
 
-// The first members of the document get a login. The generator names its first members alike
-// for every task count, so the same accounts serve both documents.
-Accounts makeAccounts(const QString& folder, const ZeltoDocument& document)
+// Lets the server take the goodbyes of the last round before the next begins.
+void settle()
 {
-    Accounts accounts;
-    accounts.interactive = std::make_unique<UserManager>(folder + QStringLiteral("/users.xml"),
-                                                         folder + QStringLiteral("/none.storedata"),
-                                                         PasswordHasher::Limits::interactive());
-    accounts.minimum = std::make_unique<UserManager>(folder + QStringLiteral("/users-minimum.xml"),
-                                                     folder + QStringLiteral("/none.storedata"),
-                                                     PasswordHasher::Limits::minimum());
+    QThread::msleep(200);
+}
+
+void measureLogins(ServerProcess& server, const QStringList& emails, int taskCount, int crowdRuns,
+                   const std::function<double()>& checksAlone, LoginFigures& figures)
+{
+    const auto round = [&](const QStringList& accounts) {
+        const LoginRound done =
+            LoginRound::run(server.port(), accounts, kPassword, taskCount, true, kTimeoutMs);
+        figures.failures += done.failures;
+        settle();
+        return done;
+    };
+    // The first login warms the caches, the verifier's threads and the answer's coding.
+    round({emails.front()});
+    std::vector<double> received;
+    std::vector<double> decoded;
+    for (int run = 0; run < kSingleRuns; ++run) {
+        const LoginRound one = round({emails[run % emails.size()]});
+        received.push_back(one.receivedMs);
+        decoded.push_back(one.decodedMs);
+        figures.replyBytes = one.replyBytes;
+    }
+    figures.afterOneLoginKiB = server.residentKiB();
+    std::vector<double> crowd;
+    std::vector<double> inflated;
+    std::vector<double> checks;
+    for (int run = 0; run < crowdRuns; ++run) {
+        // The reference in turn with the rounds, so that both see the same load of the machine.
+        checks.push_back(checksAlone());
+        figures.failures += checks.back() < 0 ? 1 : 0;
+        const bool peakKnown = server.resetPeak();
+        const BareLogin all =
+            BareLogin::run(server.port(), emails, kPassword, taskCount, kTimeoutMs);
+        if (peakKnown)
+            figures.crowdPeakKiB = std::max(figures.crowdPeakKiB, server.peakKiB());
+        figures.failures += all.failures;
+        crowd.push_back(all.lastByteMs);
+        inflated.push_back(all.inflateMs);
+        settle();
+    }
+    figures.receivedMs = median(received);
+    figures.decodedMs = median(decoded);
+    figures.crowdMs = median(crowd);
+    figures.crowdInflateMs = median(inflated);
+    figures.checksMs = median(checks);
+}
+
+struct EchoFigures
+{
+    std::vector<double> quietMs; // no login under way
+    std::vector<double> crowdMs; // while ten members log in at once
+    int failures = 0;
+};
+
+// The updater retitles its task, one update after another, each waiting for its echo; first
+// alone, then while the crowd logs in (each round of the crowd all at once, on threads of its
+// own).
+void measureEchoes(ServerProcess& server, const QString& updater, const QVariantMap& task,
+                   const QStringList& crowd, int taskCount, EchoFigures& figures)
+{
+    EchoWatch watch;
+    ClientThread client(watch);
+    figures.failures +=
+        client.logIn(server.port(), {updater}, {task}, kPassword, taskCount, kTimeoutMs);
+    if (figures.failures > 0)
+        return;
+    int next = 0;
+    const auto update = [&]() -> std::optional<double> {
+        const QString title = QStringLiteral("Echo round %1").arg(next++);
+        watch.expect(title, 1);
+        client.sendTitle(0, title);
+        return watch.waitMillis(kTimeoutMs);
+    };
+    update(); // warm-up
+    for (int run = 0; run < kEchoReferenceRuns; ++run) {
+        if (const std::optional<double> ms = update())
+            figures.quietMs.push_back(*ms);
+        else
+            ++figures.failures;
+    }
+    for (int run = 0; run < kEchoRuns && figures.failures == 0; ++run) {
+        std::atomic<bool> loggedIn = false;
+        std::atomic<int> loginFailures = 0;
+        std::thread logins([&] {
+            loginFailures =
+                BareLogin::run(server.port(), crowd, kPassword, taskCount, kTimeoutMs, &loggedIn)
+                    .failures;
+            loggedIn = true;
+        });
+        // From the moment the logins start until the last answer is in.
+        while (!loggedIn) {
+            if (const std::optional<double> ms = update())
+                figures.crowdMs.push_back(*ms);
+            else
+                ++figures.failures;
+        }
+        logins.join();
+        figures.failures += loginFailures;
+        settle();
+    }
+}
+
+// ---- Setup and report ----------------------------------------------------------------------
+
+// The first members of the document get a login, with each cost of password; the first one,
+// the updater, gets a task of its own. The generator names its first members alike for every
+// task count, so the same accounts serve every document.
+QStringList makeAccounts(const QString& folder, const ZeltoDocument& document)
+{
+    UserManager interactive(folder + QLatin1Char('/') + kInteractiveUsers,
+                            folder + QStringLiteral("/none.storedata"),
+                            PasswordHasher::Limits::interactive());
+    UserManager minimum(folder + QLatin1Char('/') + kMinimumUsers,
+                        folder + QStringLiteral("/none.storedata"),
+                        PasswordHasher::Limits::minimum());
+    QStringList emails;
     for (int i = 0; i < kCrowd && i < int(document.users().size()); ++i) {
         const ZeltoUser& member = *document.users()[i];
         const QVariantMap info = MemberAccount::of(member, kPassword);
-        accounts.interactive->addUser(info);
-        accounts.minimum->addUser(info);
-        accounts.emails.append(member.email());
+        interactive.addUser(info);
+        minimum.addUser(info);
+        emails.append(member.email());
     }
-    return accounts;
+    return emails;
+}
+
+struct Case
+{
+    int tasks = 0;
+    qsizetype documentBytes = 0;
+    References references;
+    LoginFigures interactive;
+    LoginFigures minimum;
+    EchoFigures echoes;
+};
+
+struct PasswordFigures
+{
+    double oneMs = 0;
+    double crowdMs = 0; // the crowd's checks through a verifier like the server's
+    int threads = 0;
+};
+
+double maxOf(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::ranges::max_element(values);
+}
+
+void printCase(const Case& c, const PasswordFigures& passwords)
+{
+    const LoginFigures& login = c.interactive;
+    const References& r = c.references;
+    const double floor = r.sendMs + passwords.oneMs;
+    std::printf("%d tasks: document.xml %.2f MiB; the cached answer %.2f MiB on the wire (%s), "
+                "%.2f MiB received\n",
+                c.tasks, mebibytes(c.documentBytes), mebibytes(r.wireBytes),
+                r.compressed ? "compressed" : "plain", mebibytes(login.replyBytes));
+    std::printf("  one login, open() to reply received           %8.1f ms\n", login.receivedMs);
+    std::printf("  one login, open() to reply decoded            %8.1f ms\n", login.decodedMs);
+    std::printf("  %d at once, opening to the last answer's last byte in %8.1f ms (then each "
+                "client inflates its answer: %.1f ms)\n",
+                kCrowd, login.crowdMs, login.crowdInflateMs);
+    std::printf("  minimum-cost passwords: one %.1f ms received, %.1f ms decoded; %d at once "
+                "%.1f ms (one round)\n",
+                c.minimum.receivedMs, c.minimum.decodedMs, kCrowd, c.minimum.crowdMs);
+    std::printf("  reference: the cached answer sent on a plain socket%s      %7.1f ms\n",
+                r.compressed ? " and inflated" : "", r.sendMs);
+    std::printf("  reference: the same to %d sockets at once, to the last byte    %7.1f ms\n",
+                kCrowd, r.crowdSendMs);
+    std::printf("  reference: decoding the answer                                %7.1f ms\n",
+                r.decodeMs);
+    std::printf("  one login received / (plain send + password check)        x%.2f\n",
+                login.receivedMs / floor);
+    std::printf("  one login decoded / (plain send + password check + decode) x%.2f\n",
+                login.decodedMs / (floor + r.decodeMs));
+    std::printf("  reference: their %d password checks alone on %d threads          %7.1f ms\n",
+                kCrowd, passwords.threads, login.checksMs);
+    std::printf("  %d at once / their password checks                          x%.2f\n", kCrowd,
+                login.crowdMs / login.checksMs);
+    if (login.afterOneLoginKiB > 0 && login.crowdPeakKiB > 0)
+        std::printf("  server memory: %.0f MiB after one login, peak %.0f MiB during %d at once: "
+                    "x%.2f\n",
+                    login.afterOneLoginKiB / 1024.0, login.crowdPeakKiB / 1024.0, kCrowd,
+                    double(login.crowdPeakKiB) / double(login.afterOneLoginKiB));
+    else
+        std::printf("  server memory: not readable from /proc\n");
+    const EchoFigures& e = c.echoes;
+    if (!e.quietMs.empty() && !e.crowdMs.empty())
+        std::printf(
+            "  another member's UpdateTask, send to echo: alone median %.1f ms, p90 %.1f ms, "
+            "max %.1f ms; while %d log in at once median %.1f ms, p90 %.1f ms, max %.1f "
+            "ms (%zu updates in %d rounds)\n",
+            median(e.quietMs), percentile(e.quietMs, 0.9), maxOf(e.quietMs), kEchoCrowd,
+            median(e.crowdMs), percentile(e.crowdMs, 0.9), maxOf(e.crowdMs), e.crowdMs.size(),
+            kEchoRuns);
+    std::printf("\n");
+}
+
+void printGoal(const QString& what, bool met, const QString& figure)
+{
+    std::printf("goal: %s: %s %s\n", qPrintable(what), qPrintable(figure), met ? "met" : "NOT met");
+}
+
+QString times(double ratio)
+{
+    return QStringLiteral("x%1").arg(ratio, 0, 'f', 2);
 }
 
 bool writeDocument(const QString& path, const ZeltoDocument& document, qsizetype* size)
@@ -304,75 +478,17 @@ bool writeDocument(const QString& path, const ZeltoDocument& document, qsizetype
     return true;
 }
 
-struct Case
-{
-    int tasks = 0;
-    qsizetype documentBytes = 0;
-    LoginFigures interactive;
-    LoginFigures minimum;
-    References references;
-};
-
-struct PasswordFigures
-{
-    double oneMs = 0;
-    double crowdMs = 0; // the crowd's checks through the server's verifier
-    double minimumMs = 0;
-};
-
-void printCase(const Case& c, const PasswordFigures& passwords)
-{
-    const LoginFigures& login = c.interactive;
-    const References& r = c.references;
-    const double floor = r.codeMs + r.sendMs;
-    std::printf("%d tasks: document.xml %.2f MiB, login reply %.2f MiB (reference coded %.2f "
-                "MiB)\n",
-                c.tasks, mebibytes(c.documentBytes), mebibytes(login.replyBytes),
-                mebibytes(r.replyBytes));
-    std::printf("  one login, open() to reply received           %8.1f ms\n", login.receivedMs);
-    std::printf("  one login, open() to reply decoded            %8.1f ms\n", login.decodedMs);
-    std::printf("  %d at once, open() to the last reply received %8.1f ms\n", kCrowd,
-                login.crowdMs);
-    std::printf("  minimum-cost passwords: one %.1f ms received, %.1f ms decoded; %d at once "
-                "%.1f ms (one round)\n",
-                c.minimum.receivedMs, c.minimum.decodedMs, kCrowd, c.minimum.crowdMs);
-    std::printf("  reference: code the reply (toDictionnary + serialize) %7.1f ms\n", r.codeMs);
-    std::printf("  reference: its bytes on a plain QTcpSocket            %7.1f ms\n", r.sendMs);
-    std::printf("  reference: the same to %d sockets at once             %7.1f ms\n", kCrowd,
-                r.crowdSendMs);
-    std::printf("  reference: decode the reply                           %7.1f ms\n", r.decodeMs);
-    std::printf("  login decoded / (code + send + password check + decode) x%.2f\n",
-                login.decodedMs / (floor + passwords.oneMs + r.decodeMs));
-    std::printf("  login decoded / (code + send + password check)          x%.2f\n",
-                login.decodedMs / (floor + passwords.oneMs));
-    std::printf("  login decoded / (code + send)                           x%.2f\n",
-                login.decodedMs / floor);
-    std::printf("  login received / (code + send)                          x%.2f\n",
-                login.receivedMs / floor);
-    std::printf("  %d at once / one, received                              x%.2f\n", kCrowd,
-                login.crowdMs / login.receivedMs);
-    std::printf("    beside: minimum-cost passwords x%.2f, password checks alone x%.2f, plain "
-                "sockets x%.2f\n\n",
-                c.minimum.crowdMs / c.minimum.receivedMs, passwords.crowdMs / passwords.oneMs,
-                r.crowdSendMs / r.sendMs);
-}
-
-void printGoal(const QString& what, double ratio, double goal)
-{
-    std::printf("goal: %s within %.0fx: x%.2f %s\n", qPrintable(what), goal, ratio,
-                ratio <= goal ? "met" : "NOT met");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (const std::optional<int> status = ServerProcess::serveIfAsked())
+        return *status;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const std::vector<int> counts = TaskCounts::fromArguments({1000, 10000, 50000});
     // The store notes every account it adds; only warnings matter here.
     QLoggingCategory::setFilterRules(QStringLiteral("zelto.*.debug=false"));
-    SilentLog silent;
-    ServerLog::setReceiver(&silent);
 
     QTemporaryDir folder;
     if (!folder.isValid()) {
@@ -380,44 +496,54 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString documentPath = folder.filePath(QStringLiteral("document.xml"));
-    ServerSettings settings(folder.filePath(QStringLiteral("settings.ini")));
-    settings.setServerPort(0);
-    DocumentUploader uploader(HostedStorageAccount{});
-    const QVariantMap ftpInfo = settings.ftpInfo();
+    // The storage settings a fresh server hands out, for the reference's answer.
+    const QVariantMap ftpInfo =
+        ServerSettings(folder.filePath(QStringLiteral("reference.ini"))).ftpInfo();
 
-    std::vector<std::unique_ptr<ZeltoDocument>> documents;
-    for (int tasks : {1000, 10000})
-        documents.push_back(
-            DocumentGenerator().generate(tasks, DocumentGenerator::TaskShape::light()));
-    const Accounts accounts = makeAccounts(folder.path(), *documents.front());
-    const QString& email = accounts.emails.front();
-    const std::shared_ptr<User> account = accounts.interactive->userForEmail(email);
-    if (accounts.emails.size() != kCrowd || !account ||
-        !accounts.interactive->acceptLogin(email, kPassword)) {
+    const QStringList emails = makeAccounts(
+        folder.path(),
+        *DocumentGenerator().generate(counts.front(), DocumentGenerator::TaskShape::light()));
+    const UserManager accounts(folder.filePath(kInteractiveUsers),
+                               folder.filePath(QStringLiteral("none.storedata")),
+                               PasswordHasher::Limits::interactive());
+    const QString& updater = emails.front();
+    const QStringList crowd = emails.mid(1, kEchoCrowd);
+    const std::shared_ptr<User> account = accounts.userForEmail(emails.back());
+    if (emails.size() != kCrowd || !account || !accounts.acceptLogin(updater, kPassword)) {
         qCWarning(lcLoginBench) << "the accounts were not made";
         return 1;
     }
 
     PasswordFigures passwords;
-    passwords.oneMs =
-        medianMillis(kSingleRuns, [&] { accounts.interactive->acceptLogin(email, kPassword); });
-    passwords.minimumMs =
-        medianMillis(kSingleRuns, [&] { accounts.minimum->acceptLogin(email, kPassword); });
-    passwords.crowdMs = crowdPasswordChecks(*accounts.interactive, accounts.emails);
+    passwords.threads = LoginVerifier::defaultConcurrency();
+    passwords.oneMs = medianMillis(kSingleRuns, [&] { accounts.acceptLogin(updater, kPassword); });
+    passwords.crowdMs = passwordChecks(accounts, emails);
     int failures = passwords.crowdMs < 0 ? 1 : 0;
 
-    std::printf("zelto_bench_login: logins to the real server over loopback TCP (%s build; "
-                "medians of %d logins and of %d rounds of %d at once)\n",
+    std::printf("zelto_bench_login: logins to the real server, in a process of its own, over "
+                "loopback TCP (%s build; medians of %d logins and of %d rounds of %d at once, "
+                "each login on a thread of its own)\n",
                 ZELTO_BENCH_BUILD_TYPE, kSingleRuns, kCrowdRuns, kCrowd);
     std::printf("password check alone (acceptLogin), Argon2id interactive: %.1f ms; %d through "
-                "LoginVerifier (%d at once): %.1f ms; minimum cost: %.2f ms\n\n",
-                passwords.oneMs, kCrowd, LoginVerifier::defaultConcurrency(), passwords.crowdMs,
-                passwords.minimumMs);
+                "LoginVerifier (%d at once): %.1f ms (%d in a row: %.1f ms)\n\n",
+                passwords.oneMs, kCrowd, passwords.threads, passwords.crowdMs,
+                int(std::ceil(double(kCrowd) / passwords.threads)),
+                std::ceil(double(kCrowd) / passwords.threads) * passwords.oneMs);
 
+    const auto checksAlone = [&] {
+        return passwordChecks(accounts, emails);
+    };
     std::vector<Case> cases;
-    for (const std::unique_ptr<ZeltoDocument>& document : documents) {
+    for (const int taskCount : counts) {
         Case c;
-        c.tasks = int(document->tasks().size());
+        c.tasks = taskCount;
+        std::unique_ptr<ZeltoDocument> document =
+            DocumentGenerator().generate(taskCount, DocumentGenerator::TaskShape::light());
+        ZeltoUser* updaterMember = document->userForEmail(updater);
+        ZeltoTask* updaterTask = document->tasks().front().get();
+        if (!updaterTask->users().contains(updaterMember->ID()))
+            document->assignTaskToUser(updaterTask, updaterMember);
+        const QVariantMap task = updaterTask->toDictionnary();
         if (!writeDocument(documentPath, *document, &c.documentBytes)) {
             qCWarning(lcLoginBench) << "cannot write" << documentPath;
             return 1;
@@ -427,30 +553,62 @@ int main(int argc, char** argv)
             qCWarning(lcLoginBench) << "the plain-socket reference did not complete";
             ++failures;
         }
-        DocumentServerSetup setup;
-        setup.settings = &settings;
-        setup.uploader = &uploader;
-        setup.documentFilePath = documentPath;
-        setup.listenAddress = QHostAddress::LocalHost;
-        setup.accounts = accounts.interactive.get();
-        c.interactive = measureLogins(setup, accounts.emails, c.tasks, kCrowdRuns);
-        setup.accounts = accounts.minimum.get();
-        c.minimum = measureLogins(setup, accounts.emails, c.tasks, kMinimumCrowdRuns);
-        failures += c.interactive.failures + c.minimum.failures;
+        document.reset();
+        {
+            ServerProcess server(folder.path(), kInteractiveUsers);
+            if (server.port() == 0) {
+                qCWarning(lcLoginBench) << "the server did not start";
+                return 1;
+            }
+            measureLogins(server, emails, taskCount, kCrowdRuns, checksAlone, c.interactive);
+            measureEchoes(server, updater, task, crowd, taskCount, c.echoes);
+        }
+        {
+            ServerProcess server(folder.path(), kMinimumUsers);
+            if (server.port() == 0) {
+                qCWarning(lcLoginBench) << "the server did not start";
+                return 1;
+            }
+            measureLogins(server, emails, taskCount, 1, checksAlone, c.minimum);
+        }
+        failures += c.interactive.failures + c.minimum.failures + c.echoes.failures;
         printCase(c, passwords);
         cases.push_back(c);
     }
 
-    const Case& large = cases.back();
-    // The goal is on the reply fully received; its decoding is the client's work.
-    printGoal(QStringLiteral("%1-task login, received, of code + plain send").arg(large.tasks),
-              large.interactive.receivedMs / (large.references.codeMs + large.references.sendMs),
-              2.0);
-    for (const Case& c : cases)
-        printGoal(QStringLiteral("%1 logins at once of one, %2 tasks").arg(kCrowd).arg(c.tasks),
-                  c.interactive.crowdMs / c.interactive.receivedMs, 3.0);
+    // The logins' goals are a large team's: they hold at 50000 tasks; smaller documents show
+    // the same figures above for comparison.
+    for (const Case& c : cases) {
+        if (c.tasks < kGoalTasks)
+            continue;
+        const double crowdRatio = c.interactive.crowdMs / c.interactive.checksMs;
+        printGoal(QStringLiteral("%1 logins at once within 1.2x of their password checks, %2 tasks")
+                      .arg(kCrowd)
+                      .arg(c.tasks),
+                  crowdRatio <= 1.2, times(crowdRatio));
+        if (c.interactive.afterOneLoginKiB > 0 && c.interactive.crowdPeakKiB > 0) {
+            const double memory =
+                double(c.interactive.crowdPeakKiB) / double(c.interactive.afterOneLoginKiB);
+            printGoal(QStringLiteral("server peak memory during %1 logins within 1.5x of its "
+                                     "memory after one, %2 tasks")
+                          .arg(kCrowd)
+                          .arg(c.tasks),
+                      memory <= 1.5, times(memory));
+        }
+        if (!c.echoes.crowdMs.empty()) {
+            const double worst = maxOf(c.echoes.crowdMs);
+            printGoal(QStringLiteral("another member's UpdateTask echoed within 100 ms while %1 "
+                                     "log in at once, %2 tasks")
+                          .arg(kEchoCrowd)
+                          .arg(c.tasks),
+                      worst <= 100,
+                      QStringLiteral("max %1 ms (alone: max %2 ms)")
+                          .arg(worst, 0, 'f', 1)
+                          .arg(maxOf(c.echoes.quietMs), 0, 'f', 1));
+        }
+    }
     if (failures > 0) {
-        std::printf("FAILED: %d logins or references did not complete\n", failures);
+        std::printf("FAILED: %d logins, updates or references did not complete\n", failures);
         return 1;
     }
     return 0;

@@ -11,9 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -43,30 +41,38 @@ void logFailure(const QString& email, const QString& failure)
     qCWarning(lcLoginBench).noquote() << "login of" << email << "failed:" << failure;
 }
 
-// On several threads: one decode of a large reply takes about as long as the login itself,
-// and twenty in a row would make the run long.
+// Where the document ends in a login answer: the answer's own fields follow it.
+qsizetype documentEnd(const QByteArray& reply)
+{
+    return reply.indexOf("\n\t<key>error</key>");
+}
+
+// The first reply is decoded and checked; the others, which share its document's bytes when
+// they hold the same version, only have those bytes compared, and are decoded one at a time
+// when they do not: twenty decoded replies of a large document would fill the machine.
 int countFailedReplies(const std::vector<QByteArray>& replies, const QStringList& emails,
                        int taskCount)
 {
-    std::atomic<size_t> next{0};
-    std::atomic<int> failures{0};
-    std::vector<std::thread> workers;
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    for (unsigned t = 0; t < threads; ++t)
-        workers.emplace_back([&] {
-            for (size_t i; (i = next++) < replies.size();) {
-                if (replies[i].isEmpty())
-                    continue;
-                const QString failure =
-                    checkReply(PropertyListCoder::dictionnaryFromXMLData(replies[i]), taskCount);
-                if (!failure.isEmpty()) {
-                    logFailure(emails[qsizetype(i)], failure);
-                    ++failures;
-                }
-            }
-        });
-    for (std::thread& worker : workers)
-        worker.join();
+    int failures = 0;
+    QByteArrayView document;
+    for (size_t i = 0; i < replies.size(); ++i) {
+        const QByteArray& reply = replies[i];
+        if (reply.isEmpty())
+            continue;
+        const qsizetype end = documentEnd(reply);
+        if (!document.isEmpty() && end == document.size() &&
+            QByteArrayView(reply).first(end) == document &&
+            reply.indexOf("<string>kZDProtocolNoError</string>", end) > 0)
+            continue;
+        const QString failure =
+            checkReply(PropertyListCoder::dictionnaryFromXMLData(reply), taskCount);
+        if (!failure.isEmpty()) {
+            logFailure(emails[qsizetype(i)], failure);
+            ++failures;
+        } else if (document.isEmpty() && end > 0) {
+            document = QByteArrayView(reply).first(end);
+        }
+    }
     return failures;
 }
 

@@ -26,12 +26,6 @@ std::optional<QList<QByteArray>> PropertyListCoder::serializeDocumentPieces(cons
     return PropertyListWriter::documentPieces(value, buffer);
 }
 
-std::optional<QList<QByteArray>> PropertyListCoder::serializeFragmentPieces(const QVariant& value,
-                                                                            int nesting)
-{
-    return PropertyListWriter::fragmentPieces(value, nesting);
-}
-
 std::optional<QByteArray>
 PropertyListCoder::serializeFragmentDocument(const PropertyListFragment& value)
 {

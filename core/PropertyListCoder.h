@@ -38,16 +38,11 @@ public:
     static std::optional<PropertyListFragment> serializeFragment(const QVariant& value,
                                                                  int nesting);
     // The document of the value as pieces to write one after another, each fragment it holds
-    // a piece of its own (shared, not copied); none as above. The other bytes go into
-    // `buffer`, kept by the caller for the next time: the pieces point into it and stay valid
-    // until it is used or changed again.
+    // a piece of its own that points into the fragment's bytes (not copied); none as above.
+    // The other bytes go into `buffer`, kept by the caller for the next time. The pieces stay
+    // valid while the fragments' bytes live and until the buffer is used or changed again.
     static std::optional<QList<QByteArray>> serializeDocumentPieces(const QVariant& value,
                                                                     QByteArray& buffer);
-    // serializeFragment(value, nesting) as pieces to join one after another: each fragment the
-    // value holds is a piece of its own (shared, not copied), and every other piece is a copy
-    // of its own, so the pieces may be joined on another thread. None as above.
-    static std::optional<QList<QByteArray>> serializeFragmentPieces(const QVariant& value,
-                                                                    int nesting);
     // The document of a fragment made for the top level, or none for any other.
     static std::optional<QByteArray> serializeFragmentDocument(const PropertyListFragment& value);
 

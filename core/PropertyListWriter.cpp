@@ -123,34 +123,10 @@ std::optional<QList<QByteArray>> PropertyListWriter::documentPieces(const QVaria
     QList<QByteArray> pieces;
     pieces.reserve(qsizetype(spans.size()));
     for (const Piece& span : spans) {
-        if (!span.shared.isNull())
-            pieces.append(span.shared);
+        if (span.fragment)
+            pieces.append(QByteArray::fromRawData(span.fragment, span.length));
         else if (span.length > 0)
             pieces.append(QByteArray::fromRawData(buffer.constData() + span.offset, span.length));
-    }
-    return pieces;
-}
-
-std::optional<QList<QByteArray>> PropertyListWriter::fragmentPieces(const QVariant& value,
-                                                                    int nesting)
-{
-    if (nesting < 0)
-        return std::nullopt;
-    std::vector<Piece> spans;
-    PropertyListWriter writer;
-    writer.pieces = &spans;
-    // Inside <plist>, the top level is one indent deep.
-    const bool written = writer.value(value, nesting + 1);
-    writer.fragmentBytes(QByteArray());
-    if (!written)
-        return std::nullopt;
-    QList<QByteArray> pieces;
-    pieces.reserve(qsizetype(spans.size()));
-    for (const Piece& span : spans) {
-        if (!span.shared.isNull())
-            pieces.append(span.shared);
-        else if (span.length > 0)
-            pieces.append(QByteArray(writer.out.constData() + span.offset, span.length));
     }
     return pieces;
 }
@@ -163,10 +139,10 @@ void PropertyListWriter::fragmentBytes(const QByteArray& bytes)
     }
     // The span written since the last fragment, then the fragment itself.
     if (used > pieceStart)
-        pieces->push_back({pieceStart, used - pieceStart, QByteArray()});
+        pieces->push_back({pieceStart, used - pieceStart, nullptr});
     pieceStart = used;
     if (!bytes.isEmpty())
-        pieces->push_back({0, bytes.size(), bytes});
+        pieces->push_back({0, bytes.size(), bytes.constData()});
 }
 
 bool PropertyListWriter::fragmentArray(const PropertyListFragmentArray& array, int depth)

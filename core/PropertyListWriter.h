@@ -22,19 +22,17 @@ public:
     // Any top-level value the coder writes.
     static std::optional<QByteArray> document(const QVariant& value);
     // The document of the value as pieces whose concatenation is document(value): each
-    // fragment it holds is a piece of its own, shared rather than copied, so a large document
-    // made mostly of fragments is written out without one contiguous copy of it. The bytes
-    // between fragments are written into `buffer`, which the caller keeps for the next
-    // document (no allocation, no new pages); the pieces point into it and stay valid until
-    // the buffer is used or changed again.
+    // fragment it holds is a piece of its own that points into the fragment's bytes (neither
+    // copied nor shared: a document of many thousand fragments would otherwise touch each
+    // fragment's count twice more), so a large document made mostly of fragments is written
+    // out without one contiguous copy of it. The bytes between fragments are written into
+    // `buffer`, which the caller keeps for the next document (no allocation, no new pages).
+    // The pieces stay valid while the fragments' bytes live and until the buffer is used or
+    // changed again.
     static std::optional<QList<QByteArray>> documentPieces(const QVariant& value,
                                                            QByteArray& buffer);
     // The value as written inside `nesting` containers, for a later document to copy.
     static std::optional<PropertyListFragment> fragment(const QVariant& value, int nesting);
-    // fragment(value, nesting) as pieces, each fragment it holds a piece of its own as in
-    // documentPieces; the bytes between them are pieces of their own too, so the pieces
-    // depend on nothing else and may be joined on any thread.
-    static std::optional<QList<QByteArray>> fragmentPieces(const QVariant& value, int nesting);
 
 private:
     PropertyListWriter() = default;
@@ -75,9 +73,9 @@ private:
 
     struct Piece
     {
-        qsizetype offset = 0; // into out, when `shared` is null
+        qsizetype offset = 0; // into out, when `fragment` is null
         qsizetype length = 0;
-        QByteArray shared;
+        const char* fragment = nullptr; // a fragment's bytes, as they stand
     };
 
     QByteArray out;

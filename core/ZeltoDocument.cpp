@@ -17,6 +17,8 @@ const QString kTasks = QStringLiteral("tasks");
 const QString kUsers = QStringLiteral("users");
 const QString kTags = QStringLiteral("tags");
 const QString kComments = QStringLiteral("comments");
+const QString kID = QStringLiteral("ID");
+const QString kName = QStringLiteral("name");
 
 std::atomic<quint32> objectIDCounter{0};
 ZeltoDocument::ObjectIDClock& objectIDClock()
@@ -132,7 +134,16 @@ void ZeltoDocument::reserveObjectIDsInUse() const
 std::unique_ptr<ZeltoDocument> ZeltoDocument::initFromDictionnary(const QVariantMap& dictionary)
 {
     std::unique_ptr<ZeltoDocument> document(new ZeltoDocument(Empty{}));
+    // A record without identifier, or one whose identifier (a tag: whose name) came before,
+    // is skipped unread: no index could reach it, and a broken or hostile form of millions of
+    // them would otherwise cost a record each.
+    const auto fresh = [](const QVariantMap& form, const auto& lookup) {
+        const quint64 identifier = readUInt64(form, kID);
+        return identifier != 0 && !lookup(identifier);
+    };
     forEachDictionary(dictionary.value(kCategories), [&](const QVariantMap& form) {
+        if (!fresh(form, [&](quint64 id) { return document->categoryForID(id); }))
+            return;
         auto category = ZeltoCategory::initFromDictionnary(form);
         if (!category->title().isNull())
             category->setTitle(Localization::localizedString(category->title()));
@@ -145,16 +156,20 @@ std::unique_ptr<ZeltoDocument> ZeltoDocument::initFromDictionnary(const QVariant
     if (!document->m_uncategorizedTasks)
         document->makeUncategorizedCategory();
     forEachDictionary(dictionary.value(kTasks), [&](const QVariantMap& form) {
-        document->_addTask(ZeltoTask::initFromDictionnary(form));
+        if (fresh(form, [&](quint64 id) { return document->taskForID(id); }))
+            document->_addTask(ZeltoTask::initFromDictionnary(form));
     });
     forEachDictionary(dictionary.value(kUsers), [&](const QVariantMap& form) {
-        document->addUser(ZeltoUser::initFromDictionnary(form));
+        if (fresh(form, [&](quint64 id) { return document->userForID(id); }))
+            document->addUser(ZeltoUser::initFromDictionnary(form));
     });
     forEachDictionary(dictionary.value(kTags), [&](const QVariantMap& form) {
-        document->addTag(ZeltoTag::initFromDictionnary(form));
+        if (!document->tagByName(readString(form, kName)))
+            document->addTag(ZeltoTag::initFromDictionnary(form));
     });
     forEachDictionary(dictionary.value(kComments), [&](const QVariantMap& form) {
-        document->appendComment(ZeltoTaskComment::initFromDictionnary(form));
+        if (fresh(form, [&](quint64 id) { return document->commentForID(id); }))
+            document->appendComment(ZeltoTaskComment::initFromDictionnary(form));
     });
     return document;
 }

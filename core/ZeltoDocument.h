@@ -35,7 +35,9 @@ public:
 
     // Reads the dictionary form as stored: no link is made or checked and no identifier is
     // made, except that a form naming no known uncategorized category gets a fresh one,
-    // appended to the categories.
+    // appended to the categories. A category, task, member or comment with identifier 0 or
+    // with the identifier of one read before, and a tag with the name of one read before, is
+    // skipped: the system never writes one, and nothing could find it.
     static std::unique_ptr<ZeltoDocument> initFromDictionnary(const QVariantMap& dictionary);
     QVariantMap toDictionnary() const;
     // The same with each task's form made by `taskForm` (a coding kept from before, say).

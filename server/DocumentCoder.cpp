@@ -6,37 +6,53 @@
 
 namespace {
 
-// The codings of the records, in their order: kept ones copied, the others coded and kept
+// The codings of the records, in their order: kept ones taken, the others coded and kept
 // under the record's key. What is kept afterwards is exactly the records given.
 template <typename Record, typename Key>
 std::optional<PropertyListFragmentArray>
-codingsOf(const std::vector<std::unique_ptr<Record>>& records,
-          QHash<quint64, PropertyListFragment>& kept, int nesting, Key keyOf)
+codingsOf(const std::vector<std::unique_ptr<Record>>& records, DocumentCoder::Codings& kept,
+          int nesting, Key keyOf)
 {
     // Each record sits in an array of the document's dictionary: two containers deeper.
     const int recordNesting = nesting + 2;
-    PropertyListFragmentArray codings{{}, nesting + 1};
-    codings.elements.reserve(qsizetype(records.size()));
-    for (const std::unique_ptr<Record>& record : records) {
-        auto found = kept.constFind(keyOf(*record));
-        if (found == kept.constEnd()) {
+    const size_t count = records.size();
+    // The list is not shared between codings (each coding's dictionary is gone by the next),
+    // so it changes in place.
+    kept.inOrder.resize(qsizetype(count));
+    kept.records.resize(count, nullptr);
+    kept.keys.resize(count, 0);
+    QByteArray* inOrder = kept.inOrder.data();
+    for (size_t i = 0; i < count; ++i) {
+        const Record& record = *records[i];
+        const quint64 key = keyOf(record);
+        if (kept.records[i] == &record && kept.keys[i] == key &&
+            (kept.changed.isEmpty() || !kept.changed.contains(key)))
+            continue;
+        auto found = kept.byKey.constFind(key);
+        if (found == kept.byKey.constEnd()) {
             std::optional<PropertyListFragment> coded =
-                PropertyListCoder::serializeFragment(record->toDictionnary(), recordNesting);
-            if (!coded)
+                PropertyListCoder::serializeFragment(record.toDictionnary(), recordNesting);
+            if (!coded) {
+                // Nothing half-done stays: the next coding starts over.
+                kept = {};
                 return std::nullopt;
-            found = kept.insert(keyOf(*record), std::move(*coded));
+            }
+            found = kept.byKey.insert(key, std::move(*coded));
         }
-        codings.elements.append(found->xml);
+        inOrder[i] = found->xml;
+        kept.records[i] = &record;
+        kept.keys[i] = key;
     }
+    kept.changed.clear();
     // Removed ones go.
-    if (size_t(kept.size()) != records.size()) {
+    if (size_t(kept.byKey.size()) != count) {
         QHash<quint64, PropertyListFragment> present;
-        present.reserve(qsizetype(records.size()));
-        for (const std::unique_ptr<Record>& record : records)
-            present.insert(keyOf(*record), kept.value(keyOf(*record)));
-        kept = std::move(present);
+        present.reserve(qsizetype(count));
+        for (size_t i = 0; i < count; ++i)
+            present.insert(kept.keys[i], kept.byKey.value(kept.keys[i]));
+        kept.byKey = std::move(present);
     }
-    return codings;
+    return PropertyListFragmentArray{kept.inOrder, nesting + 1};
 }
 
 // Tasks and comments are kept under their identifiers until reported changed; the few
@@ -104,21 +120,20 @@ std::optional<PropertyListFragment> DocumentCoder::code(const ZeltoDocument& doc
     return coded;
 }
 
-std::optional<QList<QByteArray>> DocumentCoder::codePieces(const ZeltoDocument& document,
-                                                           int nesting)
+std::optional<QVariant> DocumentCoder::codeLater(const ZeltoDocument& document, int nesting)
 {
-    const std::optional<QVariantMap> dictionary = dictionaryOf(document, nesting);
+    std::optional<QVariantMap> dictionary = dictionaryOf(document, nesting);
     if (!dictionary)
         return std::nullopt;
-    std::optional<QList<QByteArray>> pieces =
-        PropertyListCoder::serializeFragmentPieces(*dictionary, nesting);
-    if (m_verify && pieces) {
+    if (m_verify) {
+        std::optional<PropertyListFragment> coded =
+            PropertyListCoder::serializeFragment(*dictionary, nesting);
         std::optional<PropertyListFragment> fresh =
             PropertyListCoder::serializeFragment(document.toDictionnary(), nesting);
-        if (!checked(fresh && fresh->xml == pieces->join()))
-            return fresh ? std::optional<QList<QByteArray>>({fresh->xml}) : std::nullopt;
+        if (!checked(coded && fresh && fresh->xml == coded->xml))
+            return fresh ? std::optional<QVariant>(QVariant::fromValue(*fresh)) : std::nullopt;
     }
-    return pieces;
+    return QVariant(std::move(*dictionary));
 }
 
 std::optional<QList<QByteArray>> DocumentCoder::codeFile(const ZeltoDocument& document)
@@ -139,8 +154,10 @@ std::optional<QList<QByteArray>> DocumentCoder::codeFile(const ZeltoDocument& do
 
 void DocumentCoder::taskChanged(quint64 identifier)
 {
-    for (Kept& kept : m_kept)
-        kept.tasks.remove(identifier);
+    for (Kept& kept : m_kept) {
+        kept.tasks.byKey.remove(identifier);
+        kept.tasks.changed.insert(identifier);
+    }
 }
 
 void DocumentCoder::allChanged()

@@ -4,9 +4,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariantMap>
 
 #include <optional>
+#include <vector>
 
 class ZeltoDocument;
 
@@ -23,13 +25,14 @@ public:
     // The document for a place `nesting` containers deep (0: "document.xml", 1: a login
     // answer), 0 or 1; none when it holds a value a property list cannot carry.
     std::optional<PropertyListFragment> code(const ZeltoDocument& document, int nesting);
-    // code(document, nesting) as pieces to join one after another: each record's kept coding
-    // is a piece of its own, and the pieces share nothing else with the coder, so they may be
-    // joined on another thread while the document changes.
-    std::optional<QList<QByteArray>> codePieces(const ZeltoDocument& document, int nesting);
+    // The document for a place `nesting` containers deep as a value to write later, on any
+    // thread (PropertyListCoder::serializeFragment of it gives code(document, nesting)): it
+    // shares each record's kept coding and nothing else of the coder's or the document's, so
+    // the document may change meanwhile. Costs a walk over the records, not their bytes.
+    std::optional<QVariant> codeLater(const ZeltoDocument& document, int nesting);
     // The bytes of "document.xml" as pieces to write one after another: each task's kept
     // coding is a piece of its own, so the file is written without assembling a copy of it.
-    // The pieces stay valid until the next call.
+    // The pieces stay valid until the coder is used again or told of a change.
     std::optional<QList<QByteArray>> codeFile(const ZeltoDocument& document);
 
     void taskChanged(quint64 identifier);
@@ -46,14 +49,30 @@ private:
 
     bool m_verify;
     int m_staleCodings = 0;
-    // The codings for one nesting: tasks and comments by identifier, the others by stamp.
+
+public:
+    // The codings of one kind of record for one nesting: by key (identifier, or change stamp),
+    // and in the document's order as of the last coding, so that a record still at its place,
+    // with its key and not reported changed, is taken without a lookup, and the codings in
+    // order are shared whole rather than copied one by one.
+    struct Codings
+    {
+        QHash<quint64, PropertyListFragment> byKey;
+        QList<QByteArray> inOrder;
+        std::vector<const void*> records;
+        std::vector<quint64> keys;
+        // Reported changed since the last coding (tasks).
+        QSet<quint64> changed;
+    };
+
+private:
     struct Kept
     {
-        QHash<quint64, PropertyListFragment> categories;
-        QHash<quint64, PropertyListFragment> tasks;
-        QHash<quint64, PropertyListFragment> users;
-        QHash<quint64, PropertyListFragment> tags;
-        QHash<quint64, PropertyListFragment> comments;
+        Codings categories;
+        Codings tasks;
+        Codings users;
+        Codings tags;
+        Codings comments;
     };
     Kept m_kept[2];
     // Where the file's bytes between the tasks are written, kept from save to save.

@@ -32,8 +32,9 @@ public:
     // sentence when the file could not be written (the old file is then whole).
     std::optional<QString> save(const QList<QByteArray>& propertyList);
     // A save holds the file it replaced, so that freeing it does not delay the save; this
-    // lets it go.
+    // lets it go, now or on a thread of its own.
     void releaseReplaced() { m_replaced.release(); }
+    void releaseReplacedInBackground() { m_replaced.releaseInBackground(); }
 
 private:
     QString m_filePath;

@@ -95,16 +95,21 @@ DocumentServer::DocumentServer(DocumentServerSetup setup)
     m_passwordHashing = std::make_unique<AccountPasswordHashing>(*m_setup.accounts);
     // Answers go uncompressed unless only a compressed one fits in a frame (Client::respond).
     m_loginAnswers =
-        std::make_unique<LoginAnswerCache>([this] { return m_coder.codePieces(*m_document, 1); },
+        std::make_unique<LoginAnswerCache>([this] { return m_coder.codeLater(*m_document, 1); },
                                            m_setup.transportLimits.maxFrameBytes / 2);
     m_outbox = std::make_unique<CommandOutbox>([this] { return writeDocument(); },
                                                [this] { return m_setup.accounts->trySave(); });
     // The store's changes are saved with the commands of the same turn, once.
     m_setup.accounts->setChangeHandler([this] { m_outbox->accountsChanged(); });
-    // Freeing the replaced file waits until the change it made room for has gone out, or
-    // until a failed save holds everything back (a full disk wants the room now).
-    connect(m_outbox.get(), &CommandOutbox::flushEnded, this,
-            [this] { m_documentFile.releaseReplaced(); });
+    // Freeing the replaced file waits until the change it made room for has gone out, and
+    // happens off the main thread, which would otherwise wait as long as the write took; a
+    // failed save that holds everything back frees it at once (a full disk wants the room).
+    connect(m_outbox.get(), &CommandOutbox::flushEnded, this, [this] {
+        if (m_outbox->isHolding())
+            m_documentFile.releaseReplaced();
+        else
+            m_documentFile.releaseReplacedInBackground();
+    });
     if (m_setup.accounts->refusesFirstSetup())
         ServerLog::printLog(
             QStringLiteral("The account file %1 could not be read, so the server accepts no "

@@ -65,11 +65,14 @@ void LoginAnswerCache::startCoding(std::vector<Login> logins)
     m_underWay = coding;
     m_underWayIsCurrent = true;
     ++m_codingsMade;
-    m_worker.start([this, coding, document = m_snapshot(), compressAbove = m_compressAbove] {
-        coding->result = LoginAnswerCoding::make(document, compressAbove);
-        QMetaObject::invokeMethod(
-            this, [this, coding] { codingDone(coding); }, Qt::QueuedConnection);
-    });
+    // Moved into the coding, which lets it go once written: the main thread's next coding
+    // then changes the kept codings in place instead of copying them.
+    m_worker.start(
+        [this, coding, document = m_snapshot(), compressAbove = m_compressAbove]() mutable {
+            coding->result = LoginAnswerCoding::make(std::move(document), compressAbove);
+            QMetaObject::invokeMethod(
+                this, [this, coding] { codingDone(coding); }, Qt::QueuedConnection);
+        });
 }
 
 void LoginAnswerCache::codingDone(const std::shared_ptr<Coding>& coding)

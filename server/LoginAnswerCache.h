@@ -14,9 +14,9 @@
 
 // The login answers' shared coding (LoginAnswerCoding), made once per version of the
 // document on a worker thread and given to every login of that version. The main thread only
-// takes the document's codings as they stand (DocumentCoder keeps each record's), which costs
-// a few milliseconds however large the document; joining and deflating them, which costs
-// hundreds, happens on the worker while the main thread serves everyone else.
+// takes the document's codings as they stand (DocumentCoder keeps each record's), a walk over
+// the records; writing them out and deflating them, which costs hundreds of milliseconds for
+// a large document, happens on the worker while the main thread serves everyone else.
 //
 // A login is admitted to a version: from that moment every change must reach its client after
 // its answer, which then holds exactly that version. A login that comes while the coding of an
@@ -26,9 +26,9 @@ class LoginAnswerCache : public QObject
 {
     Q_OBJECT
 public:
-    // The document coded for a place one container deep, as pieces that may be joined on
-    // another thread (DocumentCoder::codePieces); none when it cannot be coded.
-    using Snapshot = std::function<std::optional<QList<QByteArray>>()>;
+    // The document as a value to write on another thread for a place one container deep
+    // (DocumentCoder::codeLater); none when it cannot be coded.
+    using Snapshot = std::function<std::optional<QVariant>()>;
     using Admitted = std::function<void()>;
     using Ready = std::function<void(const std::shared_ptr<const LoginAnswerCoding>& coding)>;
 

@@ -47,35 +47,30 @@ qint64 LoginAnswerCoding::Body::size() const
     return bytes;
 }
 
-std::shared_ptr<const LoginAnswerCoding>
-LoginAnswerCoding::make(const std::optional<QList<QByteArray>>& document, qint64 compressAbove)
+std::shared_ptr<const LoginAnswerCoding> LoginAnswerCoding::make(std::optional<QVariant> document,
+                                                                 qint64 compressAbove)
 {
     std::shared_ptr<LoginAnswerCoding> coding(new LoginAnswerCoding);
     coding->m_compressAbove = compressAbove;
     const std::optional<Sides> sides = sidesOf({});
-    if (!document || !sides)
+    std::optional<PropertyListFragment> written;
+    if (document)
+        written = PropertyListCoder::serializeFragment(*document, 1);
+    // What it shares with the document's codings goes now: the main thread's next coding then
+    // changes them in place rather than copying them.
+    document.reset();
+    if (!written || !sides)
         return coding;
     coding->m_hasDocument = true;
     coding->m_head = sides->head;
-    qint64 bytes = sides->head.size();
-    for (const QByteArray& piece : *document)
-        bytes += piece.size();
+    const qint64 bytes = sides->head.size() + written->xml.size();
     coding->m_sharedBytes = bytes;
     // Each login's own fields add a few hundred bytes, an administrator's account list more:
     // an answer may go plain up to the limit and compressed from half of it.
-    if (bytes <= compressAbove) {
-        coding->m_plain.reserve(qsizetype(bytes));
-        coding->m_plain.append(sides->head);
-        for (const QByteArray& piece : *document)
-            coding->m_plain.append(piece);
-    }
-    if (bytes > compressAbove / 2) {
-        QList<QByteArray> pieces;
-        pieces.reserve(document->size() + 1);
-        pieces.append(sides->head);
-        pieces.append(*document);
-        coding->m_deflated = ZlibStream::deflateShared(pieces);
-    }
+    if (bytes <= compressAbove)
+        coding->m_plain = sides->head + written->xml;
+    if (bytes > compressAbove / 2)
+        coding->m_deflated = ZlibStream::deflateShared({sides->head, written->xml});
     return coding;
 }
 

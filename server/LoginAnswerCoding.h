@@ -30,11 +30,12 @@ public:
         qint64 size() const;
     };
 
-    // From the document coded for a place one container deep, as pieces
-    // (DocumentCoder::codePieces), or none when the document could not be coded: its answers
-    // then go without it. An answer larger than `compressAbove` bytes goes compressed.
-    static std::shared_ptr<const LoginAnswerCoding>
-    make(const std::optional<QList<QByteArray>>& document, qint64 compressAbove);
+    // From the document as a value to write for a place one container deep
+    // (DocumentCoder::codeLater), or none when the document could not be coded: its answers
+    // then go without it. An answer larger than `compressAbove` bytes goes compressed. The
+    // value is let go as soon as it is written.
+    static std::shared_ptr<const LoginAnswerCoding> make(std::optional<QVariant> document,
+                                                         qint64 compressAbove);
 
     // The answer whose fields besides "document" are `reply`; none when they cannot be coded.
     std::optional<Body> bodyFor(const QVariantMap& reply) const;

@@ -25,7 +25,10 @@ LoginVerifier::~LoginVerifier()
 
 int LoginVerifier::defaultConcurrency()
 {
-    return std::clamp(QThread::idealThreadCount(), 1, 8);
+    // A check is bound by memory bandwidth, not by a core: on the machines measured
+    // (zelto_bench_accounts) two at once do 1.8 times the checks of one, three or more 2.1
+    // times at most, and every one holds 64 MiB while it runs.
+    return std::clamp(QThread::idealThreadCount(), 1, 2);
 }
 
 int LoginVerifier::pending() const

@@ -49,7 +49,7 @@ public:
     // Checks waiting or running.
     int pending() const;
 
-    // The default number of checks at once: the cores, at most 8 (64 MiB each).
+    // The default number of checks at once: two, where there are two cores (64 MiB each).
     static int defaultConcurrency();
 
 private:

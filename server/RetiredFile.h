@@ -23,6 +23,11 @@ public:
     bool isHolding() const { return m_descriptor >= 0; }
     // Lets the held file go; the kernel frees it now if no one else has it open.
     void release();
+    // The same on a thread of its own, so that the caller does not wait while a large file is
+    // freed; the file is let go from here on, freed soon after.
+    void releaseInBackground();
+    // Blocks until what releaseInBackground() handed over is freed (tests).
+    static void waitForBackgroundReleases();
 
 private:
     int m_descriptor = -1;

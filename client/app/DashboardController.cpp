@@ -1,6 +1,7 @@
 #include "DashboardController.h"
 
 #include "ClientSettings.h"
+#include "ContrastRatio.h"
 #include "DashboardView.h"
 #include "DesktopNotifier.h"
 #include "Localization.h"
@@ -17,9 +18,11 @@ namespace {
 void showCount(QLabel& field, qint64 count, const QColor& background)
 {
     field.setText(Localization::formatted(QStringLiteral("%ld"), {count}));
+    // The colours for many tasks are the user's: the digits take whichever of black and white
+    // reads on them.
     field.setStyleSheet(
-        QStringLiteral("background-color: %1; color: white; border-radius: 4px; padding: 1px 6px;")
-            .arg(background.name()));
+        QStringLiteral("background-color: %1; color: %2; border-radius: 4px; padding: 1px 6px;")
+            .arg(background.name(), ContrastRatio::readableOn(background).name()));
 }
 
 } // namespace

@@ -5,11 +5,12 @@
 #include <QFileDialog>
 #include <QPushButton>
 
-KorvelImportDialog::KorvelImportDialog(const QStringList& categoryTitles, QWidget* parent)
+KorvelImportDialog::KorvelImportDialog(const QList<Category>& categories, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::KorvelImportDialog>())
 {
     m_ui->setupUi(this);
-    m_ui->importCategoryPopupButton->addItems(categoryTitles);
+    for (const Category& category : categories)
+        m_ui->importCategoryPopupButton->addItem(category.title, category.identifier);
     QPushButton* import = m_ui->importButtons->button(QDialogButtonBox::Ok);
     import->setText(tr("&Import"));
     import->setObjectName(QStringLiteral("importButton"));
@@ -38,9 +39,9 @@ void KorvelImportDialog::setPackagePath(const QString& path)
     m_ui->packageField->setText(path);
 }
 
-int KorvelImportDialog::categoryIndex() const
+quint64 KorvelImportDialog::categoryID() const
 {
-    return m_ui->importCategoryPopupButton->currentIndex();
+    return m_ui->importCategoryPopupButton->currentData().toULongLong();
 }
 
 void KorvelImportDialog::choosePackage()

@@ -14,13 +14,19 @@ class KorvelImportDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // `categoryTitles` in document order; the first is selected.
-    KorvelImportDialog(const QStringList& categoryTitles, QWidget* parent = nullptr);
+    struct Category
+    {
+        QString title;
+        quint64 identifier = 0;
+    };
+    // The categories in document order; the first is selected.
+    KorvelImportDialog(const QList<Category>& categories, QWidget* parent = nullptr);
     ~KorvelImportDialog() override;
 
     QString packagePath() const;
     void setPackagePath(const QString& path);
-    int categoryIndex() const;
+    // The chosen category's identifier; 0 when there is none.
+    quint64 categoryID() const;
     Ui::KorvelImportDialog& ui() { return *m_ui; }
 
 private:

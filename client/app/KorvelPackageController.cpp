@@ -56,16 +56,28 @@ void KorvelPackageController::validate()
 
 void KorvelPackageController::exportToZelto()
 {
-    const ZeltoDocument* document = m_host.session().document();
-    const ZeltoCategory* category = m_host.sidebar().sourceViewSelectedCategory();
-    if (!document || !category)
+    const ZeltoCategory* selected = m_host.sidebar().sourceViewSelectedCategory();
+    if (!m_host.session().document() || !selected)
         return;
+    const quint64 categoryID = selected->ID();
     QString folder =
-        m_dialogs.exportFolder(PackageFileName::proposed(category->title(), kExtension));
+        m_dialogs.exportFolder(PackageFileName::proposed(selected->title(), kExtension));
     if (folder.isEmpty())
         return;
     if (!folder.endsWith(kExtension))
         folder += kExtension;
+    // The save panel let received commands in: the category is found again.
+    const ZeltoDocument* document = m_host.session().document();
+    const ZeltoCategory* category = document ? document->categoryForID(categoryID) : nullptr;
+    if (!category) {
+        if (document)
+            m_host.alerts().inform(
+                localizedString(QStringLiteral("Unable to save file")),
+                localizedString(
+                    QStringLiteral("The category was deleted meanwhile. Nothing was exported.")),
+                localizedString(QStringLiteral("Close")));
+        return;
+    }
     if (const auto error = KorvelPackage::exportCategory(*category, *document, folder)) {
         qCWarning(lcClientApp) << "Korvel export failed:" << *error;
         m_host.alerts().inform(localizedString(QStringLiteral("Unable to save file")), *error,
@@ -79,19 +91,26 @@ void KorvelPackageController::importFromZelto()
     const ZeltoDocument* document = session.document();
     if (!document || !session.clientService() || !session.user() || !session.user()->canAddTask())
         return;
-    QStringList titles;
+    QList<Dialogs::CategoryChoice> categories;
     for (const auto& category : document->categories())
-        titles.append(category->title());
-    const auto choice = m_dialogs.importChoice(titles);
+        categories.append({category->title(), category->ID()});
+    const auto choice = m_dialogs.importChoice(categories);
     if (!choice)
         return;
     // The dialog ran an event loop: the connection and the categories may have changed.
     document = session.document();
-    if (!document || !session.clientService() || choice->categoryIndex < 0 ||
-        choice->categoryIndex >= int(document->categories().size()))
+    if (!document || !session.clientService())
         return;
-    const ZeltoCategory& target = *document->categories()[size_t(choice->categoryIndex)];
-    const auto command = KorvelPackage::importCommand(choice->package, target);
+    const ZeltoCategory* target = document->categoryForID(choice->categoryID);
+    if (!target) {
+        m_host.alerts().inform(
+            localizedString(QStringLiteral("Unable to import")),
+            localizedString(QStringLiteral(
+                "The category you chose was deleted meanwhile. Nothing was imported.")),
+            localizedString(QStringLiteral("Close")));
+        return;
+    }
+    const auto command = KorvelPackage::importCommand(choice->package, *target);
     if (!command) {
         m_host.alerts().inform(
             localizedString(QStringLiteral("Unable to load file")),
@@ -112,12 +131,15 @@ KorvelPackageController::Dialogs KorvelPackageController::fileDialogs()
             QDir::home().filePath(proposedName),
             localizedString(QStringLiteral("Korvel packages (*.kvl)")));
     };
-    dialogs.importChoice =
-        [this](const QStringList& titles) -> std::optional<Dialogs::ImportChoice> {
-        KorvelImportDialog dialog(titles, m_host.mainWindow());
+    dialogs.importChoice = [this](const QList<Dialogs::CategoryChoice>& categories)
+        -> std::optional<Dialogs::ImportChoice> {
+        QList<KorvelImportDialog::Category> shown;
+        for (const Dialogs::CategoryChoice& category : categories)
+            shown.append({category.title, category.identifier});
+        KorvelImportDialog dialog(shown, m_host.mainWindow());
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return Dialogs::ImportChoice{dialog.packagePath(), dialog.categoryIndex()};
+        return Dialogs::ImportChoice{dialog.packagePath(), dialog.categoryID()};
     };
     return dialogs;
 }

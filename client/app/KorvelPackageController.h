@@ -25,13 +25,20 @@ public:
     {
         // The package folder to write, from a proposed file name; empty: cancelled.
         std::function<QString(const QString& proposedName)> exportFolder;
+        struct CategoryChoice
+        {
+            QString title;
+            quint64 identifier = 0;
+        };
         struct ImportChoice
         {
             QString package;
-            int categoryIndex = 0;
+            quint64 categoryID = 0;
         };
-        // The package to read and the index of the chosen category title; none: cancelled.
-        std::function<std::optional<ImportChoice>(const QStringList& categoryTitles)> importChoice;
+        // The package to read and the chosen category, from the document's categories in
+        // order; none: cancelled.
+        std::function<std::optional<ImportChoice>(const QList<CategoryChoice>& categories)>
+            importChoice;
     };
 
     // Adds its two items to `menu`.

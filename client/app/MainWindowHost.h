@@ -35,9 +35,13 @@ public:
     virtual bool isCalendarShown() const = 0;
 
     // The selected rows of the task list; setting them applies the toolbar rule and shows
-    // them in the list.
+    // them in the list. The window keeps the selection as the tasks' identifiers: the rows
+    // are where those tasks stand now.
     virtual QList<int> taskSelectionIndexSet() const = 0;
     virtual void setTaskSelectionIndexSet(const QList<int>& rows) = 0;
+    // The selected tasks by identifier, in row order: what the toolbar, the menus and the
+    // task commands act on. A task that left the list has left the selection.
+    virtual QList<quint64> selectedTaskIDs() const = 0;
 
     // Toolbar and menus.
     virtual void setAddTaskEnabled(bool enabled) = 0;

@@ -4,9 +4,11 @@
 #include "MessageConnection.h"
 #include "PropertyListCoder.h"
 #include "ProtocolMessages.h"
+#include "ServerAnswerLimits.h"
 
 MessageService::MessageService(const QString& host, quint16 port, QObject* parent)
-    : QObject(parent), m_connection(std::make_unique<MessageConnection>(host, port))
+    : QObject(parent), m_connection(std::make_unique<MessageConnection>(
+                           host, port, ServerAnswerLimits::transportLimits()))
 {
     connect(m_connection.get(), &MessageConnection::opened, this, [this] { connectionOpened(); });
     connect(m_connection.get(), &MessageConnection::failedToOpen, this,

@@ -13,8 +13,9 @@
 
 class MessageConnection;
 
-// Owns one transport connection to one server address and receives its events. Main thread
-// only. The base handlers do nothing; the services replace them.
+// Owns one transport connection to one server address and receives its events, taking in no
+// more than a real server sends (ServerAnswerLimits). Main thread only. The base handlers do
+// nothing; the services replace them.
 class MessageService : public QObject
 {
     Q_OBJECT

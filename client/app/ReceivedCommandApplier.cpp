@@ -170,12 +170,15 @@ bool ReceivedCommandApplier::deleteCategory(const QVariant& object)
     if (!payload)
         return false;
     ZeltoCategory* category = m_document.categoryForID(identifierOf(*payload, kCategoryID));
+    const quint64 categoryID = category ? category->ID() : 0;
     const QList<quint64> tasks = category ? category->tasks() : QList<quint64>();
     // Refused for the uncategorized category, which is never removed.
     if (!m_document.removeCategory(category))
         return false;
     m_effect.touchedTaskIDs = tasks;
     m_effect.rebuildSidebar = true;
+    m_effect.removedCategoryID = categoryID;
+    m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     reportOthers(*payload, kDeletedCategoryFormat);
     return true;
 }
@@ -260,6 +263,7 @@ bool ReceivedCommandApplier::deleteTask(const QVariant& object)
         return false;
     m_effect.rebuildSidebar = true;
     m_effect.changedTaskID = removed->ID();
+    m_effect.removedTaskID = removed->ID();
     m_effect.touchedTaskIDs.append(removed->ID());
     reportOthers(*payload, kDeletedTaskFormat);
     return true;
@@ -342,6 +346,7 @@ bool ReceivedCommandApplier::addUser(const QVariant& object)
         return false;
     m_document.addUser(std::move(member));
     m_effect.rebuildSidebar = true;
+    m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     m_effect.recountSidebar = true;
     return true;
 }
@@ -349,10 +354,17 @@ bool ReceivedCommandApplier::addUser(const QVariant& object)
 bool ReceivedCommandApplier::deleteUser(const QVariant& object)
 {
     const std::optional<QVariantMap> form = mapOf(object);
-    if (!form || !m_document.removeUser(m_document.userForID(identifierOf(*form, kID))))
+    if (!form)
+        return false;
+    const std::unique_ptr<ZeltoUser> removed =
+        m_document.removeUser(m_document.userForID(identifierOf(*form, kID)));
+    if (!removed)
         return false;
     m_effect.rebuildSidebar = true;
     m_effect.recountSidebar = true;
+    m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
+    m_effect.removedMemberID = removed->ID();
+    m_effect.removedMemberEmail = removed->email();
     return true;
 }
 
@@ -372,6 +384,7 @@ bool ReceivedCommandApplier::updateUser(const QVariant& object)
         m_effect.recountSidebar = true;
     }
     m_effect.rebuildSidebar = true;
+    m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     return true;
 }
 

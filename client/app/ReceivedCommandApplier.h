@@ -48,6 +48,11 @@ struct ReceivedCommandEffect
     bool commentAdded = false;
     // The task the editor is to open on, 0.2 seconds later; 0 for none.
     quint64 openEditorOnTaskID = 0;
+    // What left the document (0 or empty: nothing): a window that shows it lets go of it.
+    quint64 removedTaskID = 0;
+    quint64 removedCategoryID = 0;
+    quint64 removedMemberID = 0;
+    QString removedMemberEmail;
 };
 
 // Applies each user command that the server sends on to the local copy of the document, by

@@ -6,14 +6,17 @@
 #include "MainWindowHost.h"
 #include "ReceivedCommandApplier.h"
 #include "ReceivedCommandObserver.h"
+#include "ServerSettingsPanel.h"
 #include "SidebarArea.h"
 #include "TaskCommands.h"
 #include "User.h"
 
 ReceivedCommandDispatcher::ReceivedCommandDispatcher(MainWindowHost& host,
                                                      DashboardController& dashboard,
+                                                     ServerSettingsPanel* serverSettings,
                                                      std::function<void()> stopNetworkIndicator)
-    : m_host(host), m_dashboard(dashboard), m_stopNetworkIndicator(std::move(stopNetworkIndicator))
+    : m_host(host), m_dashboard(dashboard), m_serverSettings(serverSettings),
+      m_stopNetworkIndicator(std::move(stopNetworkIndicator))
 {}
 
 void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
@@ -40,6 +43,9 @@ void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
         m_dashboard.displayStatus(effect.activityText);
     if (effect.commentAdded)
         m_host.updateCommentStatus();
+    // A member leaves the document with its account: the settings window lets go of it.
+    if (!effect.removedMemberEmail.isEmpty() && m_serverSettings)
+        m_serverSettings->accountRemoved(effect.removedMemberEmail);
     // A copy: an observer may unregister itself while told.
     const QList<ReceivedCommandObserver*> observers = m_observers;
     for (ReceivedCommandObserver* observer : observers)

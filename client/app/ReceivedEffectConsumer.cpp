@@ -16,6 +16,11 @@ ReceivedEffectConsumer::~ReceivedEffectConsumer()
 void ReceivedEffectConsumer::consume(const ReceivedCommandEffect& effect)
 {
     const quint64 taskID = effect.changedTaskID;
+    // First: nothing below may find a window still on what went.
+    if (effect.removedTaskID != 0)
+        m_view.taskRemoved(effect.removedTaskID);
+    if (effect.removedCategoryID != 0)
+        m_view.categoryRemoved(effect.removedCategoryID);
     if (effect.refreshTaskEditor)
         m_view.refreshTaskEditor();
     if ((effect.taskDidUpdate || effect.commentAdded) && taskID != 0)

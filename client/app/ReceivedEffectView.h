@@ -23,4 +23,9 @@ public:
 
     // Selects the task's row and starts editing it, when the displayed list holds it.
     virtual void openEditorOnTask(quint64 taskID) = 0;
+
+    // The task left the document: its edit ends with nothing sent, its palette empties.
+    virtual void taskRemoved(quint64 taskID) = 0;
+    // The category left the document: a sheet about it closes.
+    virtual void categoryRemoved(quint64 categoryID) = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMap>
+#include <QString>
 #include <QVariantMap>
 
 class ClientService;
@@ -19,4 +20,7 @@ public:
     // Shows the window for this logged-in service (not owned; it may go at any disconnect).
     virtual void showForService(ClientService& service) = 0;
     virtual void close() = 0;
+    // Another administrator deleted the account of this e-mail: it leaves the list, and a
+    // sheet open on it closes.
+    virtual void accountRemoved(const QString& email) { Q_UNUSED(email) }
 };

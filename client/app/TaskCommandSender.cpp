@@ -39,12 +39,14 @@ bool TaskCommandSender::endEditingCategory(const ZeltoCategory& category)
 {
     if (category.ID() == 0)
         return sendIfAccepted(kZDZeltoProtocol_AddCategory, category.title());
+    if (!m_document.categoryForID(category.ID()))
+        return false;
     return sendIfAccepted(kZDZeltoProtocol_UpdateCategory, category.toDictionnary());
 }
 
 bool TaskCommandSender::cancelEditingCategory(const ZeltoCategory& category)
 {
-    if (category.ID() == 0)
+    if (category.ID() == 0 || !m_document.categoryForID(category.ID()))
         return false;
     return sendIfAccepted(kZDZeltoProtocol_EndCategoryEditing, category.toDictionnary());
 }
@@ -82,10 +84,10 @@ std::optional<quint64> TaskCommandSender::addTask(quint64 categoryID, quint64 me
     return member ? member->ID() : rules.ownMemberID();
 }
 
-TaskCommandSender::TaskDeletion TaskCommandSender::deleteTask(const ZeltoTask* task,
-                                                              bool confirmationOn,
+TaskCommandSender::TaskDeletion TaskCommandSender::deleteTask(quint64 taskID, bool confirmationOn,
                                                               const std::function<bool()>& confirm)
 {
+    const ZeltoTask* task = m_document.taskForID(taskID);
     if (!task)
         return TaskDeletion::Nothing;
     const ClientCommandRights rules = rule();
@@ -93,6 +95,10 @@ TaskCommandSender::TaskDeletion TaskCommandSender::deleteTask(const ZeltoTask* t
         return TaskDeletion::Nothing;
     if (confirmationOn && !confirm())
         return TaskDeletion::Cancelled;
+    // The question let received commands in: the task may have gone meanwhile.
+    task = m_document.taskForID(taskID);
+    if (!task)
+        return TaskDeletion::Nothing;
     if (ClientCommandRights::isLocked(*task))
         return TaskDeletion::Locked;
     return sendIfAccepted(kZDZeltoProtocol_DeleteTask, task->ID()) ? TaskDeletion::Sent

@@ -55,8 +55,11 @@ public:
     // client until sendTaskAndUnlock. The callers apply the edit rule first.
     bool lockTask(const ZeltoTask& task);
     bool holdsLock(quint64 taskID) const { return m_heldLocks.contains(taskID); }
+    // The task went from the document: its lock went with it.
+    void forgetLock(quint64 taskID) { m_heldLocks.removeAll(taskID); }
 
-    // Categories. A category with ID 0 is new.
+    // Categories. A category with ID 0 is new; one the document no longer holds (another
+    // member deleted it) sends nothing.
     bool endEditingCategory(const ZeltoCategory& category);
     bool cancelEditingCategory(const ZeltoCategory& category);
     CategoryDeletion deleteCategory(const ZeltoCategory* category);
@@ -65,8 +68,10 @@ public:
     // Answers the member the echo is to assign the task to, or none when nothing was sent.
     std::optional<quint64> addTask(quint64 categoryID, quint64 memberID);
 
-    // `confirmationOn` is the "confirmTaskDeletion" setting; `confirm` asks the user.
-    TaskDeletion deleteTask(const ZeltoTask* task, bool confirmationOn,
+    // `confirmationOn` is the "confirmTaskDeletion" setting; `confirm` asks the user. The task
+    // is found by identifier before and after the question: one that another member deleted
+    // meanwhile is Nothing.
+    TaskDeletion deleteTask(quint64 taskID, bool confirmationOn,
                             const std::function<bool()>& confirm);
 
     // UpdateTask with a copy whose done flag is inverted; the local task waits for the echo.

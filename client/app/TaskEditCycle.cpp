@@ -3,6 +3,8 @@
 #include "TaskCommandSender.h"
 #include "ZeltoDocument.h"
 
+#include <utility>
+
 ZeltoTask* TaskEditCycle::editedTask() const
 {
     return m_editedTaskID ? m_sender.document().taskForID(m_editedTaskID) : nullptr;
@@ -24,8 +26,10 @@ bool TaskEditCycle::start(ZeltoTask& task, Origin origin)
 ZeltoTask* TaskEditCycle::end()
 {
     ZeltoTask* task = editedTask();
-    m_editedTaskID = 0;
+    const quint64 taskID = std::exchange(m_editedTaskID, 0);
     if (task)
         m_sender.sendTaskAndUnlock(*task, m_serverForm);
+    else
+        m_sender.forgetLock(taskID); // another member deleted it: nothing to send or unlock
     return task;
 }

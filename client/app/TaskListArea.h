@@ -50,4 +50,7 @@ public:
 signals:
     // A mouse down on the row of the task, after the list passed it on.
     void rowClicked(ZeltoTask* task);
+    // The rows changed (a new list, a task added, removed or moved); the selection the list
+    // shows was found again by identifier and is not reported as a change.
+    void rowsChanged();
 };

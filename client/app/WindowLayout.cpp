@@ -3,8 +3,10 @@
 #include "ClientMainWindow.h"
 
 #include "ClientIcons.h"
+#include "Localization.h"
 #include "ui_ClientMainWindow.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QToolButton>
 
@@ -21,6 +23,14 @@ WindowLayout::WindowLayout(ClientMainWindow& window, QWidget& listView, QWidget&
     ui.secondSplitView->setStretchFactor(0, 1);
     ui.secondSplitView->setStretchFactor(1, 0);
     ui.mainSplitView->setSizes({kSidebarMinimum + 35, 10000});
+    m_emptyInspector =
+        new QLabel(Localization::localizedString(QStringLiteral("Select a task to see it here")),
+                   ui.inspectorContainerView);
+    m_emptyInspector->setObjectName(QStringLiteral("emptyInspectorLabel"));
+    m_emptyInspector->setAlignment(Qt::AlignCenter);
+    m_emptyInspector->setWordWrap(true);
+    m_emptyInspector->setForegroundRole(QPalette::PlaceholderText);
+    ui.inspectorLayout->addWidget(m_emptyInspector);
     ui.taskSplitSubView->addWidget(&m_listView);
     ui.taskSplitSubView->addWidget(&m_calendarView);
     setListView(m_listView);
@@ -42,6 +52,7 @@ void WindowLayout::setInspectorView(QWidget* view)
         m_inspectorView->setParent(nullptr);
     }
     m_inspectorView = view;
+    m_emptyInspector->setVisible(!view);
     if (view) {
         m_window.ui().inspectorLayout->addWidget(view);
         view->show();

@@ -27,6 +27,7 @@
 #include "UnreadComments.h"
 #include "WhiteSpinningProgressIndicator.h"
 #include "WindowLayout.h"
+#include "ZeltoDocument.h"
 
 #include <QCoreApplication>
 #include <QToolButton>
@@ -53,16 +54,15 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     m_toolbar->setMenuStateSource([this] {
         ToolbarController::MenuState state;
         state.connected = m_session->clientService() != nullptr;
-        state.taskSelected =
-            !m_taskSelection.isEmpty() && m_taskList->taskAtRow(m_taskSelection.first());
+        state.taskSelected = firstSelectedTask() != nullptr;
         state.categorySelected = m_sidebar->sourceViewSelectedCategory() != nullptr;
         return state;
     });
     m_dashboard = std::make_unique<DashboardController>(
         m_window->dashboard(), *m_environment.settings, nullptr, m_environment.notifier);
     m_layout = std::make_unique<WindowLayout>(*m_window, *m_taskList, *m_calendar);
-    m_dispatcher = std::make_unique<ReceivedCommandDispatcher>(*this, *m_dashboard,
-                                                               [this] { stopNetworkIndicator(); });
+    m_dispatcher = std::make_unique<ReceivedCommandDispatcher>(
+        *this, *m_dashboard, m_serverSettings.get(), [this] { stopNetworkIndicator(); });
 
     ConnectionController::Collaborators with;
     with.host = this;
@@ -90,6 +90,8 @@ ZeltoClientAppDelegate::ZeltoClientAppDelegate(Environment environment, QObject*
     // item, the next ones have it unless the user switched it off.
     m_statusMenu->switchStatusMenuState();
     m_quickSearch = std::make_unique<QuickSearchController>(*this, m_window->searchField());
+    connect(m_taskList.get(), &TaskListArea::rowsChanged, this,
+            &ZeltoClientAppDelegate::taskRowsChanged);
     connectActions();
     stopNetworkIndicator();
 }
@@ -205,18 +207,60 @@ bool ZeltoClientAppDelegate::isCalendarShown() const
     return m_layout->isCalendarShown();
 }
 
+QList<int> ZeltoClientAppDelegate::taskSelectionIndexSet() const
+{
+    const ZeltoDocument* document = m_session->document();
+    QList<int> rows;
+    for (quint64 identifier : m_taskSelection) {
+        const int row = document ? m_taskList->indexForTask(document->taskForID(identifier)) : -1;
+        if (row >= 0)
+            rows.append(row);
+    }
+    return rows;
+}
+
+ZeltoTask* ZeltoClientAppDelegate::firstSelectedTask() const
+{
+    const ZeltoDocument* document = m_session->document();
+    return document && !m_taskSelection.isEmpty() ? document->taskForID(m_taskSelection.first())
+                                                  : nullptr;
+}
+
 void ZeltoClientAppDelegate::setTaskSelectionIndexSet(const QList<int>& rows)
 {
-    const bool changed = rows != m_taskSelection;
-    m_taskSelection = rows;
+    QList<quint64> identifiers;
+    for (int row : rows) {
+        if (const ZeltoTask* task = m_taskList->taskAtRow(row))
+            identifiers.append(task->ID());
+    }
+    const bool changed = identifiers != m_taskSelection;
+    m_taskSelection = identifiers;
     if (changed)
-        m_taskList->selectRows(rows);
-    ZeltoTask* task = rows.isEmpty() ? nullptr : m_taskList->taskAtRow(rows.first());
+        m_taskList->selectRows(taskSelectionIndexSet());
+    ZeltoTask* task = firstSelectedTask();
     m_toolbar->applySelection(task, m_session->user(), m_session->document());
     if (!task) {
         m_commands->endTaskEditing();
         m_layout->setInspectorView(nullptr);
     }
+}
+
+void ZeltoClientAppDelegate::taskRowsChanged()
+{
+    // The list showed the selection again by identifier; a task it no longer shows (deleted,
+    // or gone from the sidebar's choice) leaves. A running edit goes on: the editor keeps the
+    // toolbar until it ends.
+    const ZeltoDocument* document = m_session->document();
+    QList<quint64> shown;
+    for (quint64 identifier : std::as_const(m_taskSelection)) {
+        if (document && m_taskList->indexForTask(document->taskForID(identifier)) >= 0)
+            shown.append(identifier);
+    }
+    if (shown == m_taskSelection)
+        return;
+    m_taskSelection = shown;
+    if (m_commands->editedTaskID() == 0)
+        m_toolbar->applySelection(firstSelectedTask(), m_session->user(), m_session->document());
 }
 
 void ZeltoClientAppDelegate::switchTaskListView(int segment)

@@ -28,6 +28,7 @@ class ServerSetupAssistant;
 class StatusMenuController;
 class ToolbarController;
 class WindowLayout;
+class ZeltoTask;
 
 // The client's main controller: composes the main window, its panes and the controllers of
 // each concern (connection, toolbar and menus, dashboard, window layout, received commands),
@@ -83,8 +84,9 @@ public:
     void setInspectorView(QWidget* view) override;
     QWidget* inspectorView() const override;
     bool isCalendarShown() const override;
-    QList<int> taskSelectionIndexSet() const override { return m_taskSelection; }
+    QList<int> taskSelectionIndexSet() const override;
     void setTaskSelectionIndexSet(const QList<int>& rows) override;
+    QList<quint64> selectedTaskIDs() const override { return m_taskSelection; }
     void setAddTaskEnabled(bool enabled) override;
     void setDeleteTaskEnabled(bool enabled) override;
     void setEditTaskState(bool editing) override;
@@ -101,6 +103,9 @@ private:
     void connectActions();
     void stopNetworkIndicator();
     void keychainUnavailable();
+    // The list's rows changed: the selection keeps the tasks the list still shows.
+    void taskRowsChanged();
+    ZeltoTask* firstSelectedTask() const;
 
     Environment m_environment;
     std::unique_ptr<ClientSession> m_session;
@@ -122,6 +127,7 @@ private:
     std::unique_ptr<StatusMenuController> m_statusMenu;
     std::unique_ptr<HelpPageMenu> m_helpMenu;
     std::unique_ptr<QuickSearchController> m_quickSearch;
-    QList<int> m_taskSelection;
+    // The selected tasks' identifiers, in row order.
+    QList<quint64> m_taskSelection;
     std::unique_ptr<ZDAutoUpdater> m_autoUpdater;
 };

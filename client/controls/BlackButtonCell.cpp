@@ -44,7 +44,7 @@ void BlackButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& frame,
     const QRectF b = bezelRect(frame);
     const double r = b.height() / 2;
     drawGradientWithFrame(painter, frame, state);
-    BlackCellPaint::strokeBezel(painter, b, r, r);
+    BlackCellPaint::strokeBezel(painter, b, r, r, state.enabled);
 }
 
 void BlackButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame,
@@ -64,7 +64,7 @@ void BlackButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& fra
                                 shadow.setPen(Qt::black);
                                 shadow.drawText(rect, flags, state.title);
                             });
-    painter.setPen(Qt::white);
+    painter.setPen(state.titleColour.isValid() ? state.titleColour : QColor(Qt::white));
     painter.drawText(rect, flags, state.title);
     painter.restore();
 }

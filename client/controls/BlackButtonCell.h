@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
@@ -7,7 +8,8 @@
 class QPainter;
 
 // Draws a dark push button into a frame: a grey capsule, lighter for the default button, with a
-// darkening gradient, a shaded lower edge, a light outline and a bold white shadowed title.
+// darkening gradient, a shaded lower edge, a light outline (faint while disabled) and a bold
+// shadowed title, white unless the state says otherwise.
 class BlackButtonCell
 {
 public:
@@ -22,6 +24,8 @@ public:
         bool enabled = true;
         // Pressed.
         bool highlighted = false;
+        // The title's colour; unset: white.
+        QColor titleColour = QColor();
     };
 
     // The capsule that the fill and gradient cover.

@@ -25,7 +25,8 @@ void BlackCellPaint::fillBase(QPainter& painter, const QRectF& rect, double radi
     painter.restore();
 }
 
-void BlackCellPaint::strokeBezel(QPainter& painter, const QRectF& b, double r, double outlineRadius)
+void BlackCellPaint::strokeBezel(QPainter& painter, const QRectF& b, double r, double outlineRadius,
+                                 bool enabled)
 {
     QPainterPath lowerEdge(QPointF(b.right(), b.y() + r + 1));
     PathDrawing::appendArc(lowerEdge, QPointF(b.right() - r, b.bottom() - r + 1), r, 0, 90);
@@ -35,6 +36,6 @@ void BlackCellPaint::strokeBezel(QPainter& painter, const QRectF& b, double r, d
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.strokePath(lowerEdge, QPen(DarkColors::grey(0, 0.7), 1.5));
-    painter.strokePath(outline, QPen(DarkColors::grey(1, 0.9), 1));
+    painter.strokePath(outline, QPen(DarkColors::grey(1, enabled ? 0.9 : 0.45), 1));
     painter.restore();
 }

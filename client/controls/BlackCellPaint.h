@@ -13,7 +13,7 @@ public:
     static void fillBase(QPainter& painter, const QRectF& rect, double radius, bool lighter,
                          bool pressed);
     // The shaded lower edge, one point low, with arcs of arcRadius, and the light outline with
-    // corners of outlineRadius.
+    // corners of outlineRadius; a disabled control's outline is fainter, so that it looks off.
     static void strokeBezel(QPainter& painter, const QRectF& bezel, double arcRadius,
-                            double outlineRadius);
+                            double outlineRadius, bool enabled = true);
 };

@@ -13,6 +13,8 @@ namespace {
 
 QColor textColour(const BlackCheckBoxButtonCell::State& state)
 {
+    if (state.textColour.isValid())
+        return state.textColour;
     return state.enabled ? QColor(Qt::white) : DarkColors::lightGray();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPainterPath>
 #include <QRectF>
@@ -38,6 +39,8 @@ public:
         ImagePosition imagePosition = ImageLeft;
         // In a table a click shows no pressed tick.
         bool inTableView = false;
+        // The title's and the mark's colour; unset: white, light grey while disabled.
+        QColor textColour = QColor();
     };
 
     // The box side (check box) or diameter (radio button), from the font's size.

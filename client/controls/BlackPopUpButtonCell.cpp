@@ -66,7 +66,7 @@ void BlackPopUpButtonCell::drawBezelWithFrame(QPainter& painter, const QRectF& f
 {
     const QRectF b = bezelRect(frame);
     drawGradientWithFrame(painter, frame, state);
-    BlackCellPaint::strokeBezel(painter, b, b.height() / 2, b.height() / 4);
+    BlackCellPaint::strokeBezel(painter, b, b.height() / 2, b.height() / 4, state.enabled);
 }
 
 void BlackPopUpButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF& frame,
@@ -74,7 +74,7 @@ void BlackPopUpButtonCell::drawInteriorWithFrame(QPainter& painter, const QRectF
 {
     painter.save();
     painter.setFont(state.font);
-    painter.setPen(Qt::white);
+    painter.setPen(state.titleColour.isValid() ? state.titleColour : QColor(Qt::white));
     painter.drawText(titleRect(frame, state.controlSize),
                      int(state.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignTop |
                          Qt::TextSingleLine,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QPolygonF>
 #include <QRectF>
@@ -29,6 +30,8 @@ public:
         bool isDefault = false;
         bool enabled = true;
         bool highlighted = false;
+        // The title's colour; unset: white.
+        QColor titleColour = QColor();
     };
 
     static QRectF gradientRect(const QRectF& frame);

@@ -9,7 +9,9 @@
 #include "DarkColors.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleFactory>
@@ -29,6 +31,17 @@ QFont fontOf(const QWidget* widget, const QPainter* painter)
 bool pressed(const QStyleOption& option)
 {
     return option.state & (QStyle::State_Sunken | QStyle::State_On);
+}
+
+// The cells draw their texts in the widget's own palette, so that a pane of other colours
+// (and a disabled control) shows its own. The capsules of push buttons and pop-ups are dark
+// in every pane: their titles take BrightText, the text that reads on dark.
+QColor paletteColour(const QStyleOption& option, QPalette::ColorRole role)
+{
+    const QPalette::ColorGroup group = !(option.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (option.state & QStyle::State_Active) ? QPalette::Active
+                                                                               : QPalette::Inactive;
+    return option.palette.color(group, role);
 }
 
 BlackPopUpButtonCell::ControlSize controlSize(const QWidget* widget)
@@ -55,6 +68,7 @@ BlackCheckBoxButtonCell::State checkState(const QStyleOptionButton& option, cons
         state.state = (option.state & QStyle::State_On) ? BlackCheckBoxButtonCell::On
                                                         : BlackCheckBoxButtonCell::Off;
     state.inTableView = widget && qobject_cast<const QAbstractItemView*>(widget);
+    state.textColour = paletteColour(option, QPalette::WindowText);
     return state;
 }
 
@@ -81,7 +95,8 @@ QPalette BlackStyle::darkPalette()
     set(QPalette::Button, DarkColors::grey(0.2));
     set(QPalette::ButtonText, Qt::white);
     set(QPalette::BrightText, Qt::white);
-    set(QPalette::Highlight, QColor::fromRgbF(0.16f, 0.44f, 0.84f));
+    // Dark enough that white reads on it, also where a view lightens it a little.
+    set(QPalette::Highlight, QColor(30, 95, 190));
     set(QPalette::HighlightedText, Qt::white);
     set(QPalette::ToolTipBase, DarkColors::grey(0.25));
     set(QPalette::ToolTipText, Qt::white);
@@ -92,7 +107,8 @@ QPalette BlackStyle::darkPalette()
     set(QPalette::Dark, DarkColors::grey(0.1));
     set(QPalette::Shadow, Qt::black);
     set(QPalette::Link, focusColour());
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
         palette.setColor(QPalette::Disabled, role, DarkColors::lightGray());
     return palette;
 }
@@ -100,6 +116,79 @@ QPalette BlackStyle::darkPalette()
 void BlackStyle::polish(QPalette& palette)
 {
     palette = darkPalette();
+}
+
+void BlackStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        connect(field, &QLineEdit::textChanged, this, [field] { showPlaceholderLook(*field); });
+        showPlaceholderLook(*field);
+    }
+}
+
+void BlackStyle::unpolish(QWidget* widget)
+{
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+        disconnect(field, &QLineEdit::textChanged, this, nullptr);
+        QFont font = field->font();
+        font.setItalic(false);
+        field->setFont(font);
+    }
+    QProxyStyle::unpolish(widget);
+}
+
+void BlackStyle::showPlaceholderLook(QLineEdit& field)
+{
+    const bool placeholder = field.text().isEmpty() && !field.placeholderText().isEmpty();
+    if (field.font().italic() == placeholder)
+        return;
+    QFont font = field.font();
+    font.setItalic(placeholder);
+    field.setFont(font);
+}
+
+QColor BlackStyle::fieldOutline(const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    const auto mix = [](double a, double b) {
+        return 0.6 * a + 0.4 * b;
+    };
+    return QColor::fromRgbF(float(mix(text.redF(), base.redF())),
+                            float(mix(text.greenF(), base.greenF())),
+                            float(mix(text.blueF(), base.blueF())));
+}
+
+void BlackStyle::drawFieldFrame(const QStyleOption& option, QPainter* painter)
+{
+    const bool focused = option.state & State_HasFocus;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(focused ? focusColour() : fieldOutline(option.palette), 1));
+    painter->drawRoundedRect(QRectF(option.rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter->restore();
+}
+
+void BlackStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    switch (element) {
+    case PE_FrameLineEdit:
+        drawFieldFrame(*option, painter);
+        return;
+    case PE_Frame:
+        // The framed text views and lists.
+        if (qobject_cast<const QAbstractScrollArea*>(widget)) {
+            drawFieldFrame(*option, painter);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void BlackStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -115,6 +204,7 @@ void BlackStyle::drawControl(ControlElement element, const QStyleOption* option,
             state.isDefault = button->features & QStyleOptionButton::DefaultButton;
             state.enabled = button->state & State_Enabled;
             state.highlighted = pressed(*button);
+            state.titleColour = paletteColour(*button, QPalette::BrightText);
             BlackButtonCell::drawWithFrame(*painter, QRectF(button->rect), state);
             const QRectF bezel = BlackButtonCell::bezelRect(QRectF(button->rect));
             drawFocusRing(*button, painter, bezel, bezel.height() / 2);
@@ -155,6 +245,7 @@ void BlackStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
             state.controlSize = controlSize(widget);
             state.enabled = box->state & State_Enabled;
             state.highlighted = box->state & State_Sunken;
+            state.titleColour = paletteColour(*box, QPalette::BrightText);
             BlackPopUpButtonCell::drawWithFrame(*painter, QRectF(box->rect), state);
             const QRectF bezel = BlackPopUpButtonCell::bezelRect(QRectF(box->rect));
             drawFocusRing(*box, painter, bezel, bezel.height() / 4);
@@ -168,6 +259,16 @@ void BlackStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         }
     }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+    // Number and date fields and editable pop-ups: the field's frame over Fusion's own.
+    if (control == CC_SpinBox) {
+        if (const auto* box = qstyleoption_cast<const QStyleOptionSpinBox*>(option);
+            box && box->frame)
+            drawFieldFrame(*option, painter);
+    } else if (control == CC_ComboBox) {
+        if (const auto* box = qstyleoption_cast<const QStyleOptionComboBox*>(option);
+            box && box->editable && box->frame)
+            drawFieldFrame(*option, painter);
+    }
 }
 
 void BlackStyle::drawScrollBar(const QStyleOptionSlider& option, QPainter* painter,

@@ -1,6 +1,7 @@
 #include "ZDCalendarPanel.h"
 
 #include "AttachedPopupGeometry.h"
+#include "LightPanePalette.h"
 #include "ui_ZDCalendarPanel.h"
 #include "ZDCalendarPanelDelegate.h"
 #include "ZDCalendarPanelPopover.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QTextCharFormat>
 #include <QWindow>
 
 #include <atomic>
@@ -51,10 +53,16 @@ ZDCalendarPanel::ZDCalendarPanel(QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("calendarPanel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    // A white panel with the light panes' dark texts; weekends in a red that reads on white
+    // (the calendar's own red does not).
+    setPalette(LightPanePalette::make(Qt::white));
     setAutoFillBackground(true);
+    // The picker moves into the popover: it keeps its own colours there.
+    datePicker()->setPalette(palette());
+    QTextCharFormat weekend = m_ui->calendarWidget->weekdayTextFormat(Qt::Saturday);
+    weekend.setForeground(QColor(170, 0, 0));
+    for (Qt::DayOfWeek day : {Qt::Saturday, Qt::Sunday})
+        m_ui->calendarWidget->setWeekdayTextFormat(day, weekend);
     m_date = QDateTime(m_ui->calendarWidget->selectedDate(), m_ui->timeEdit->time());
 
     connect(&AttachedWindowWillOrderOutNotification::center(),

@@ -120,6 +120,17 @@ void FileDownloadOperation::finish(std::optional<TransferError> error)
         m_completionBlock(std::move(error));
     m_completionBlock = nullptr;
     m_protocol.reset();
+    {
+        const std::lock_guard lock(m_doneMutex);
+        m_done = true;
+    }
+    m_doneSignal.notify_all();
+}
+
+void FileDownloadOperation::waitUntilFinished()
+{
+    std::unique_lock lock(m_doneMutex);
+    m_doneSignal.wait(lock, [this] { return m_done; });
 }
 
 bool FileDownloadOperation::isFromOwnHandler(DownloadProtocol* protocol) const

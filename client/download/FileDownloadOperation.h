@@ -9,7 +9,9 @@
 #include <QUrl>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class DownloadProtocol;
@@ -45,6 +47,8 @@ public:
 
     // Ends the download with Cancelled, unless it has ended already. Any thread.
     void cancel();
+    // Returns once the completion has run. Not from the operation's own callbacks.
+    void waitUntilFinished();
     bool isCancelled() const { return m_cancelled.load(); }
     // Ends the download, from any thread; only the first call counts.
     void completeWithError(std::optional<TransferError> error);
@@ -86,4 +90,8 @@ private:
     std::shared_ptr<DownloadProtocol> m_protocol;
     std::atomic<DownloadProtocol*> m_handlerIdentity{nullptr};
     bool m_finished = false;
+
+    std::mutex m_doneMutex;
+    std::condition_variable m_doneSignal;
+    bool m_done = false;
 };

@@ -125,6 +125,8 @@ void CalendarController::setTasks(const QList<ZeltoTask*>& tasks)
         if (task && !task->noDueDate())
             addBox(*task);
     }
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::addBox(const ZeltoTask& task)
@@ -181,6 +183,8 @@ void CalendarController::updateTasks(const QList<ShownTaskChange>& changes)
         m_taskIDs.removeAll(*unlisted.begin());
     else if (!unlisted.isEmpty())
         m_taskIDs.removeIf([&](quint64 id) { return unlisted.contains(id); });
+    if (m_calendarView)
+        m_calendarView->endMoveOfRemovedObject();
 }
 
 void CalendarController::setSelectedObject(std::shared_ptr<TaskCalendarObject> box)

@@ -30,7 +30,8 @@ public:
     const QRectF& frame() const { return m_frame; }
     void setFrame(const QRectF& frame) { m_frame = frame; }
 
-    // Draws nothing here.
+    // Draws nothing here. The grid hands its text colours in the painter: the pen's for text on
+    // light fills, the brush's for text on dark ones.
     virtual void drawInRect(QPainter& painter, const QRectF& rect) const;
 
     // A new box of the same kind with the same frame and date: visible, not selected, untracked.

@@ -6,6 +6,7 @@
 #include "CalendarViewMode.h"
 #include "DayBackground.h"
 #include "GhostCalendarObject.h"
+#include "LightPanePalette.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,6 +29,10 @@ CalendarView::CalendarView(QWidget* parent) : QWidget(parent)
     // Before the name, which assistive tools are told of: they find the boxes as children.
     AccessibleCalendarView::install();
     setAccessibleName(tr("Calendar"));
+    // A light grid: the boxes' titles are black, or white on a dark box.
+    QPalette colours = LightPanePalette::make(Qt::white);
+    colours.setColor(QPalette::All, QPalette::Text, Qt::black);
+    setPalette(colours);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_beginDate = m_environment.today();
@@ -196,6 +201,12 @@ void CalendarView::removeAllCalendarObject()
     setNeedsObjectLayout();
 }
 
+void CalendarView::endMoveOfRemovedObject()
+{
+    if (m_editedObject && !m_editedObject->m_filedDay.isValid())
+        breakOffMove();
+}
+
 QList<CalendarView::ObjectPointer> CalendarView::shownObjects() const
 {
     QList<ObjectPointer> shown;
@@ -242,6 +253,7 @@ void CalendarView::drawDayForRect(QPainter& painter, const QRectF& dirty)
          CalendarGridLayout::columnsToDraw(m_viewMode, dirty, m_pixelPerDay, width(), m_dayCount))
         drawDay(painter, column.index, column.width, dirty);
     if (m_movingObject) {
+        setTextColours(painter);
         m_movingObject->drawInRect(painter, m_movingObject->frame());
         m_ghostObject->drawInRect(painter, m_ghostObject->frame());
     }
@@ -258,10 +270,17 @@ void CalendarView::drawDay(QPainter& painter, int index, double width, const QRe
     const auto it = m_objectByDate.constFind(day);
     if (it == m_objectByDate.cend())
         return;
+    setTextColours(painter);
     for (const ObjectPointer& object : *it) {
         if (object->visible() && object->frame().intersects(dirty))
             object->drawInRect(painter, object->frame());
     }
+}
+
+void CalendarView::setTextColours(QPainter& painter) const
+{
+    painter.setPen(palette().color(QPalette::Text));
+    painter.setBrush(palette().color(QPalette::BrightText));
 }
 
 int CalendarView::dayIndexAt(double x) const

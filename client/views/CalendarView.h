@@ -50,6 +50,9 @@ public:
     // A drag running meanwhile goes on: a box added for the same item as the dragged one
     // takes its place.
     void removeAllCalendarObject();
+    // After a rebuild: a drag whose item has no box any more (another member deleted it)
+    // ends where it began.
+    void endMoveOfRemovedObject();
     // The first box whose frame holds the point, or none.
     ObjectPointer objectAt(const QPointF& point) const;
     QList<ObjectPointer> objectsForDay(QDate day) const { return m_objectByDate.value(day); }
@@ -81,6 +84,8 @@ private:
     double layoutObjectsForDate(QDate day);
     void drawDayForRect(QPainter& painter, const QRectF& dirty);
     void drawDay(QPainter& painter, int index, double width, const QRectF& dirty);
+    // The boxes' title colours, handed to them in the painter (CalendarObject::drawInRect).
+    void setTextColours(QPainter& painter) const;
 
     int dayIndexAt(double x) const;
     void beginMove();

@@ -73,3 +73,10 @@ void CategoryInspectorViewController::cancelInspector()
     if (m_delegate && m_editedCategory)
         m_delegate->categoryInspectorCancelEditingCategory(*this, *m_editedCategory);
 }
+
+void CategoryInspectorViewController::dismiss()
+{
+    if (m_containerWindow)
+        m_containerWindow->end();
+    m_editedCategory.reset();
+}

@@ -31,6 +31,8 @@ public:
 
     void validateInspector();
     void cancelInspector();
+    // Closes the sheet without telling the delegate (its category is gone).
+    void dismiss();
 
 private:
     void nameChanged(const QString& name);

@@ -15,7 +15,19 @@ DocumentTransfers::DocumentTransfers(RemoteFileDelegate* delegate, UrlForName ur
     m_manager->setDelegate(delegate);
 }
 
-DocumentTransfers::~DocumentTransfers() = default;
+DocumentTransfers::~DocumentTransfers()
+{
+    // A download whose start is still queued would otherwise reach the manager once it is gone.
+    std::vector<std::shared_ptr<FileDownloadOperation>> running;
+    for (const std::weak_ptr<FileDownloadOperation>& weak : m_downloads) {
+        if (std::shared_ptr<FileDownloadOperation> operation = weak.lock()) {
+            operation->cancel();
+            running.push_back(std::move(operation));
+        }
+    }
+    for (const std::shared_ptr<FileDownloadOperation>& operation : running)
+        operation->waitUntilFinished();
+}
 
 DocumentTransfers::UrlForName DocumentTransfers::storageUrl()
 {
@@ -66,7 +78,9 @@ void DocumentTransfers::download(const QString& storedName, const QString& desti
 {
     const bool zipped = DocumentAttachmentRules::isZippedFolder(storedName);
     const QString extension = DocumentAttachmentRules::bundleExtension(storedName);
-    FileDownloadOperation::downloadContentsFromURL(
+    std::erase_if(m_downloads,
+                  [](const std::weak_ptr<FileDownloadOperation>& weak) { return weak.expired(); });
+    m_downloads.push_back(FileDownloadOperation::downloadContentsFromURL(
         *m_manager, m_url(storedName), destination, true, 0, std::move(progress),
         [zipped, extension, destination,
          completion = std::move(completion)](std::optional<TransferError> error) {
@@ -78,5 +92,5 @@ void DocumentTransfers::download(const QString& storedName, const QString& desti
                                                 QUrl::fromLocalFile(destination));
             }
             completion(std::move(error));
-        });
+        }));
 }

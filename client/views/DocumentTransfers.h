@@ -9,13 +9,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class FileDownloadOperation;
 class RemoteFileDelegate;
 
 // The transfers of attached documents, without any window: uploads (a folder zipped first),
 // deletions and downloads (a zipped folder unpacked beside the archive) under their stored
 // names. Progress and completions come on transfer threads; move to the main thread yourself.
-// The delegate and the URL function must outlive the object.
+// The delegate and the URL function must outlive the object. Destroying it cancels the
+// downloads still under way and returns once each has ended: none is left holding the
+// manager (which goes with the object) or reporting to the delegate.
 class DocumentTransfers
 {
 public:
@@ -48,4 +52,6 @@ public:
 private:
     UrlForName m_url;
     std::unique_ptr<RemoteFileManager> m_manager;
+    // Main thread only; an operation that has ended lets go of itself.
+    std::vector<std::weak_ptr<FileDownloadOperation>> m_downloads;
 };

@@ -38,10 +38,11 @@ bool PrintCommand::printOn(QPagedPaintDevice& device, const QList<PrintSection>&
     return view.print(device);
 }
 
-void PrintCommand::run(QWidget* parent, const QList<PrintSection>& sections, const QString& title)
+void PrintCommand::run(QWidget* parent, const std::function<QList<PrintSection>()>& sections,
+                       const QString& title)
 {
     if (!dialogFreePdfPath().isEmpty()) {
-        printToPdf(dialogFreePdfPath(), sections, title);
+        printToPdf(dialogFreePdfPath(), sections(), title);
         return;
     }
     static QPrinter printer(QPrinter::HighResolution);
@@ -49,7 +50,7 @@ void PrintCommand::run(QWidget* parent, const QList<PrintSection>& sections, con
     dialog.setObjectName(QStringLiteral("printDialog"));
     dialog.setAccessibleName(QStringLiteral("Print"));
     if (dialog.exec() == QDialog::Accepted)
-        printOn(printer, sections, title);
+        printOn(printer, sections(), title);
 }
 
 bool PrintCommand::printToPdf(const QString& path, const QList<PrintSection>& sections,

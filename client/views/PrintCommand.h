@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <functional>
+
 class QPagedPaintDevice;
 class QWidget;
 class ZeltoCategory;
@@ -19,9 +21,11 @@ public:
     // title for any other selection.
     static QString printTitle(const ZeltoCategory* category, const ZeltoUser* member);
 
-    // Runs the print dialog over `parent` and prints when it is accepted. The printer keeps
-    // its settings for the next job in this run.
-    static void run(QWidget* parent, const QList<PrintSection>& sections, const QString& title);
+    // Runs the print dialog over `parent` and prints when it is accepted. The sections are
+    // taken once the dialog has closed: the tasks shown before it may have gone meanwhile.
+    // The printer keeps its settings for the next job in this run.
+    static void run(QWidget* parent, const std::function<QList<PrintSection>()>& sections,
+                    const QString& title);
 
     // Lays the list out for the device's page and prints every page. False when the device
     // cannot be painted on.

@@ -1,5 +1,6 @@
 #include "TaskCalendarObject.h"
 
+#include "ContrastRatio.h"
 #include "DictionaryValues.h"
 #include "Localization.h"
 #include "ProtocolConstants.h"
@@ -102,6 +103,18 @@ QColor TaskCalendarObject::fillColor(const ZeltoTask& task,
     return priorityColor(task.priority());
 }
 
+QColor TaskCalendarObject::legibleFill(const QColor& fill, const QColor& title)
+{
+    // With room for the gloss, which darkens the middle of the box a little.
+    constexpr double kWanted = 5.0;
+    QColor lighter = fill;
+    for (int step = 1; step <= 20 && ContrastRatio::between(title, lighter) < kWanted &&
+                       ContrastRatio::between(Qt::white, lighter) < kWanted;
+         ++step)
+        lighter = ContrastRatio::composited(QColor::fromRgbF(1, 1, 1, float(step) / 20), fill);
+    return lighter;
+}
+
 void TaskCalendarObject::drawInRect(QPainter& painter, const QRectF& rect) const
 {
     const ZeltoTask* task = representedObject();
@@ -110,11 +123,12 @@ void TaskCalendarObject::drawInRect(QPainter& painter, const QRectF& rect) const
     const QRectF box = rect.adjusted(0, 2, 0, -2);
     if (box.width() <= 0 || box.height() <= 0)
         return;
-    const QColor fill = fillColor(*task, m_context ? m_context->priorityColor : nullptr);
+    const QColor fill = legibleFill(
+        fillColor(*task, m_context ? m_context->priorityColor : nullptr), painter.pen().color());
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1;
     painter.drawPixmap(box.topLeft(), capsuleImage(box.size(), fill, selected(), ratio));
     painter.save();
-    drawTitle(painter, box, task->title());
+    drawTitle(painter, box, task->title(), fill);
     painter.restore();
 }
 
@@ -158,7 +172,8 @@ QPixmap TaskCalendarObject::capsuleImage(QSizeF size, const QColor& fill, bool s
     return image;
 }
 
-void TaskCalendarObject::drawTitle(QPainter& painter, const QRectF& box, const QString& title) const
+void TaskCalendarObject::drawTitle(QPainter& painter, const QRectF& box, const QString& title,
+                                   const QColor& fill) const
 {
     const double available = box.width() - 8;
     if (available <= 0)
@@ -179,8 +194,14 @@ void TaskCalendarObject::drawTitle(QPainter& painter, const QRectF& box, const Q
         cache.shown.prepare(QTransform(), textAttribute());
     }
     const QSizeF size = cache.shown.size();
+    // Of the grid's two text colours, the one that reads on the box's fill.
+    const QColor onLight = painter.pen().color();
+    const QColor onDark =
+        painter.brush().style() == Qt::NoBrush ? QColor(Qt::white) : painter.brush().color();
+    painter.setPen(ContrastRatio::between(onLight, fill) >= ContrastRatio::between(onDark, fill)
+                       ? onLight
+                       : onDark);
     painter.setFont(textAttribute());
-    painter.setPen(Qt::black);
     painter.drawStaticText(
         QPointF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2),
         cache.shown);

@@ -59,9 +59,13 @@ public:
     // Red for a locked task, white for priority 0, else the priority colour.
     static QColor fillColor(const ZeltoTask& task,
                             const std::function<QColor(float priority)>& priorityColor);
+    // The fill as the box draws it: a colour of middle lightness, where neither dark nor light
+    // titles read well, is lightened until `title` reads on it.
+    static QColor legibleFill(const QColor& fill, const QColor& title);
 
 private:
-    void drawTitle(QPainter& painter, const QRectF& box, const QString& title) const;
+    void drawTitle(QPainter& painter, const QRectF& box, const QString& title,
+                   const QColor& fill) const;
     static QPixmap capsuleImage(QSizeF size, const QColor& fill, bool selected, qreal ratio);
 
     quint64 m_taskID;

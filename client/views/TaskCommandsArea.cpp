@@ -119,8 +119,10 @@ void TaskCommandsArea::sessionChanged()
 
 ZeltoTask* TaskCommandsArea::selectedTask() const
 {
-    const QList<int> rows = m_host.taskSelectionIndexSet();
-    return rows.isEmpty() ? nullptr : m_host.taskList().taskAtRow(rows.first());
+    // The task highlighted now, whatever row it moved to; none once it is gone.
+    const QList<quint64> selected = m_host.selectedTaskIDs();
+    const ZeltoDocument* document = m_host.session().document();
+    return document && !selected.isEmpty() ? document->taskForID(selected.first()) : nullptr;
 }
 
 void TaskCommandsArea::addTask()
@@ -207,9 +209,10 @@ void TaskCommandsArea::deleteCategory()
 void TaskCommandsArea::print()
 {
     const SidebarArea& sidebar = m_host.sidebar();
-    PrintCommand::run(m_host.mainWindow(), m_host.taskList().displayedSections(),
-                      PrintCommand::printTitle(sidebar.sourceViewSelectedCategory(),
-                                               sidebar.sourceViewSelectedUser()));
+    PrintCommand::run(
+        m_host.mainWindow(), [this] { return m_host.taskList().displayedSections(); },
+        PrintCommand::printTitle(sidebar.sourceViewSelectedCategory(),
+                                 sidebar.sourceViewSelectedUser()));
 }
 
 void TaskCommandsArea::storageSettingsChanged()
@@ -304,6 +307,16 @@ void TaskCommandsArea::openEditorOnTask(quint64 taskID)
         return;
     m_host.setTaskSelectionIndexSet({row});
     m_inspector->openEditorOnNewTask(*task);
+}
+
+void TaskCommandsArea::taskRemoved(quint64 taskID)
+{
+    m_inspector->taskRemoved(taskID);
+}
+
+void TaskCommandsArea::categoryRemoved(quint64 categoryID)
+{
+    m_inspector->categoryRemoved(categoryID);
 }
 
 void TaskCommandsArea::setInspectorView(QWidget* view)

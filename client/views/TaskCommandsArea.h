@@ -78,6 +78,8 @@ private:
     void refreshInfo(quint64 taskID) override;
     void updateCommentStatus() override;
     void openEditorOnTask(quint64 taskID) override;
+    void taskRemoved(quint64 taskID) override;
+    void categoryRemoved(quint64 categoryID) override;
 
     // InspectorArea
     void setInspectorView(QWidget* view) override;

@@ -23,6 +23,9 @@ std::unique_ptr<QWidget> loadRow()
 {
     auto row = std::make_unique<RowView>();
     row->ui.setupUi(row.get());
+    // Date and time in the pane's dimmer text, so that they read on its ground whatever it is.
+    row->ui.dateField->setForegroundRole(QPalette::PlaceholderText);
+    row->ui.timeField->setForegroundRole(QPalette::PlaceholderText);
     return row;
 }
 

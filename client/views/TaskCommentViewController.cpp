@@ -34,9 +34,14 @@ void TaskCommentViewController::setDocument(const ZeltoDocument* document)
 
 void TaskCommentViewController::setTask(const ZeltoTask* task)
 {
-    m_task = task;
+    m_taskID = task ? task->ID() : 0;
     createCommentList();
     resetEntry();
+}
+
+const ZeltoTask* TaskCommentViewController::task() const
+{
+    return m_document && m_taskID ? m_document->taskForID(m_taskID) : nullptr;
 }
 
 TaskCommentCollectionView* TaskCommentViewController::commentsCollectionView() const
@@ -58,8 +63,8 @@ void TaskCommentViewController::resetEntry()
 void TaskCommentViewController::createCommentList()
 {
     QVariantList identifiers;
-    if (m_task && m_document) {
-        for (quint64 identifier : m_task->comments()) {
+    if (const ZeltoTask* shown = task()) {
+        for (quint64 identifier : shown->comments()) {
             if (m_document->commentForID(identifier))
                 identifiers.append(identifier);
         }

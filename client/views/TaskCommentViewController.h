@@ -13,7 +13,8 @@ class TaskCommentViewController;
 }
 
 // The "Comments" section of the information palette: the task's comments, oldest first, and
-// an entry field whose text goes to the delegate.
+// an entry field whose text goes to the delegate. The task is kept by identifier and looked
+// up at each use.
 class TaskCommentViewController : public QWidget
 {
     Q_OBJECT
@@ -25,7 +26,9 @@ public:
     // Each rebuilds the list, empties the entry field and disables the send button.
     void setDocument(const ZeltoDocument* document);
     void setTask(const ZeltoTask* task);
-    const ZeltoTask* task() const { return m_task; }
+    quint64 taskID() const { return m_taskID; }
+    // The task shown, looked up in the document; none once it has gone.
+    const ZeltoTask* task() const;
     void setDelegate(TaskCommentViewControllerDelegate* delegate) { m_delegate = delegate; }
 
     TaskCommentCollectionView* commentsCollectionView() const;
@@ -40,6 +43,6 @@ private:
 
     std::unique_ptr<Ui::TaskCommentViewController> m_ui;
     const ZeltoDocument* m_document = nullptr;
-    const ZeltoTask* m_task = nullptr;
+    quint64 m_taskID = 0;
     TaskCommentViewControllerDelegate* m_delegate = nullptr;
 };

@@ -36,9 +36,9 @@ TaskDocumentViewController::~TaskDocumentViewController()
     delete m_previewWindow.data();
 }
 
-void TaskDocumentViewController::setTask(ZeltoTask* task)
+void TaskDocumentViewController::setTask(const ZeltoTask* task)
 {
-    m_task = task;
+    m_taskID = task ? task->ID() : 0;
     setDocuments(task ? task->documentsFile() : QStringList());
 }
 

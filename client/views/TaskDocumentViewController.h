@@ -24,9 +24,10 @@ public:
                                         QWidget* parent = nullptr);
     ~TaskDocumentViewController() override;
 
-    // The task whose documents are listed (not owned); none empties the list.
-    void setTask(ZeltoTask* task);
-    ZeltoTask* task() const { return m_task; }
+    // Lists the task's documents as they are now; none empties the list. Only the task's
+    // identifier is kept.
+    void setTask(const ZeltoTask* task);
+    quint64 taskID() const { return m_taskID; }
 
     // Fetches a PNG or JPEG document into a private folder and shows it; others: nothing.
     void showPreviewForItem(DocumentViewItem* item);
@@ -42,7 +43,7 @@ protected:
 private:
     void windowBecameKey();
 
-    ZeltoTask* m_task = nullptr;
+    quint64 m_taskID = 0;
     QPointer<AttachedPopupWindow> m_previewWindow;
     // The downloaded image, kept while its preview may show.
     std::unique_ptr<TemporaryDownloadFile> m_previewFile;

@@ -3,7 +3,7 @@
 #include "DocumentAttachmentRules.h"
 #include "DocumentViewItem.h"
 #include "Localization.h"
-#include "ZeltoTask.h"
+#include "ZeltoDocument.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -42,19 +42,26 @@ TaskDocumentsSection::TaskDocumentsSection(Storage storage, QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &TaskDocumentsSection::addDocumentFile);
     connect(m_delete, &QPushButton::clicked, this, &TaskDocumentsSection::removeDocumentFile);
     connect(list(), &QListWidget::itemSelectionChanged, this, &TaskDocumentsSection::updateButtons);
-    setEditedTask(nullptr);
+    setEditedTask(nullptr, 0);
 }
 
-void TaskDocumentsSection::setEditedTask(ZeltoTask* task)
+void TaskDocumentsSection::setEditedTask(ZeltoDocument* document, quint64 taskID)
 {
-    m_task = task;
+    m_document = document;
+    m_taskID = taskID;
     m_added.clear();
     showDocuments();
 }
 
+ZeltoTask* TaskDocumentsSection::editedTask() const
+{
+    return m_document && m_taskID ? m_document->taskForID(m_taskID) : nullptr;
+}
+
 void TaskDocumentsSection::showDocuments()
 {
-    setDocuments(m_task ? m_task->documentsFile() : QStringList());
+    const ZeltoTask* task = editedTask();
+    setDocuments(task ? task->documentsFile() : QStringList());
 }
 
 void TaskDocumentsSection::itemsMade()
@@ -64,10 +71,10 @@ void TaskDocumentsSection::itemsMade()
 
 void TaskDocumentsSection::updateButtons()
 {
-    m_add->setEnabled(m_task &&
-                      DocumentAttachmentRules::mayAddMore(m_task->documentsFile().size()));
+    const ZeltoTask* task = editedTask();
+    m_add->setEnabled(task && DocumentAttachmentRules::mayAddMore(task->documentsFile().size()));
     const QList<QListWidgetItem*> selected = list()->selectedItems();
-    m_delete->setEnabled(m_task && !selected.isEmpty() &&
+    m_delete->setEnabled(task && !selected.isEmpty() &&
                          !isTransferring(selected.first()->data(Qt::UserRole).toString()));
 }
 
@@ -80,7 +87,8 @@ void TaskDocumentsSection::addDocumentFile()
 
 bool TaskDocumentsSection::addItem(const QString& path)
 {
-    if (!m_task)
+    ZeltoTask* task = editedTask();
+    if (!task)
         return false;
     const QFileInfo info(path);
     if (!DocumentAttachmentRules::fitsLimit(DocumentAttachmentRules::itemSize(path))) {
@@ -92,7 +100,7 @@ bool TaskDocumentsSection::addItem(const QString& path)
     }
     const QString storedName =
         DocumentAttachmentRules::storedName(QUuid::createUuid(), path, info.isDir());
-    m_task->addDocumentFile(storedName);
+    task->addDocumentFile(storedName);
     m_added.uploadStarted(storedName);
     showDocuments();
     setTransferring(storedName, true);
@@ -118,8 +126,9 @@ void TaskDocumentsSection::uploadEnded(const QString& storedName,
     setTransferring(storedName, false);
     if (error) {
         // The task edited now, if it still holds the name; a later edit's list is its own.
-        if (m_task && m_task->documentsFile().contains(storedName))
-            m_task->removeDocumentFile(storedName);
+        ZeltoTask* task = editedTask();
+        if (task && task->documentsFile().contains(storedName))
+            task->removeDocumentFile(storedName);
         m_added.uploadFailed(storedName);
         showDocuments();
         showAlert(DocumentAttachmentRules::kUploadErrorTitle,
@@ -134,14 +143,15 @@ void TaskDocumentsSection::uploadEnded(const QString& storedName,
 void TaskDocumentsSection::removeDocumentFile()
 {
     const QList<QListWidgetItem*> selected = list()->selectedItems();
-    if (!m_task || selected.isEmpty())
+    ZeltoTask* task = editedTask();
+    if (!task || selected.isEmpty())
         return;
     const QString storedName = selected.first()->data(Qt::UserRole).toString();
     if (isTransferring(storedName))
         return;
     if (m_added.documentRemoved(storedName))
         transfers().remove(storedName);
-    m_task->removeDocumentFile(storedName);
+    task->removeDocumentFile(storedName);
     showDocuments();
     list()->clearSelection();
     updateButtons();
@@ -149,7 +159,7 @@ void TaskDocumentsSection::removeDocumentFile()
 
 void TaskDocumentsSection::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_task && DocumentAttachmentRules::droppedItem(event->mimeData()->urls()))
+    if (editedTask() && DocumentAttachmentRules::droppedItem(event->mimeData()->urls()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -4,12 +4,15 @@
 #include "DocumentsAddedInEdit.h"
 
 class QPushButton;
+class ZeltoDocument;
 class ZeltoTask;
 
 // The task editor's attached documents: add one file with the add button (up to the
 // document limit) or drop one file or folder on the list, each within the size limit; new
 // documents are uploaded under a fresh stored name and join the edited task at once. Removing
-// a document deletes its stored file only when it was uploaded during this edit.
+// a document deletes its stored file only when it was uploaded during this edit. The task is
+// kept by identifier: a panel or an upload that ends after another member deleted it changes
+// nothing.
 class TaskDocumentsSection : public DocumentListView
 {
     Q_OBJECT
@@ -19,8 +22,9 @@ public:
 
     explicit TaskDocumentsSection(Storage storage = Storage::program(), QWidget* parent = nullptr);
 
-    // The edited task (none when the edit ended); a new edit starts with no added documents.
-    void setEditedTask(ZeltoTask* task);
+    // The edited task of the document (0 when the edit ended; the document is observed); a
+    // new edit starts with no added documents.
+    void setEditedTask(ZeltoDocument* document, quint64 taskID);
     void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
 
     // The add button's action: one file from the open panel.
@@ -43,8 +47,10 @@ private:
     void showDocuments();
     void updateButtons();
     void uploadEnded(const QString& storedName, const std::optional<TransferError>& error);
+    ZeltoTask* editedTask() const;
 
-    ZeltoTask* m_task = nullptr;
+    ZeltoDocument* m_document = nullptr;
+    quint64 m_taskID = 0;
     DocumentsAddedInEdit m_added;
     OpenPanel m_openPanel;
     QPushButton* m_add;

@@ -23,9 +23,14 @@ TaskInfoViewController::TaskInfoViewController()
 
 TaskInfoViewController::~TaskInfoViewController() = default;
 
+const ZeltoTask* TaskInfoViewController::representedTask() const
+{
+    return m_document && m_representedTaskID ? m_document->taskForID(m_representedTaskID) : nullptr;
+}
+
 void TaskInfoViewController::setRepresentedTask(const ZeltoTask* task)
 {
-    m_representedTask = task;
+    m_representedTaskID = task ? task->ID() : 0;
     const bool shown = task && m_document;
     m_ui->categoryField->setText(shown ? TaskSummaryTexts::categoryString(*m_document, *task)
                                        : QString());

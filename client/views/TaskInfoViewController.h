@@ -13,7 +13,8 @@ class TaskInfoViewController;
 }
 
 // The read-only "Task" section of the information palette: categories, assignees, tags, due
-// date, notes and who made, changed and completed the task. Texts are built when a task is set.
+// date, notes and who made, changed and completed the task. Texts are built when a task is set;
+// the task is kept by identifier, since another member may delete it at any moment.
 class TaskInfoViewController : public QWidget
 {
     Q_OBJECT
@@ -22,10 +23,13 @@ public:
     TaskInfoViewController();
     ~TaskInfoViewController() override;
 
-    // Set before the task; both observed.
+    // Set before the task; observed.
     void setDocument(const ZeltoDocument* document) { m_document = document; }
+    // None empties every text.
     void setRepresentedTask(const ZeltoTask* task);
-    const ZeltoTask* representedTask() const { return m_representedTask; }
+    quint64 representedTaskID() const { return m_representedTaskID; }
+    // The task shown, looked up in the document; none once it has gone.
+    const ZeltoTask* representedTask() const;
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     QString categoryString() const;
@@ -42,6 +46,6 @@ public:
 private:
     std::unique_ptr<Ui::TaskInfoViewController> m_ui;
     const ZeltoDocument* m_document = nullptr;
-    const ZeltoTask* m_representedTask = nullptr;
+    quint64 m_representedTaskID = 0;
     std::function<QDateTime()> m_clock;
 };

@@ -1,6 +1,7 @@
 #include "TaskInformationPalette.h"
 
 #include "InspectorSectionsView.h"
+#include "LightPanePalette.h"
 #include "Localization.h"
 #include "TaskCommentCollectionView.h"
 #include "TaskCommentViewController.h"
@@ -27,7 +28,10 @@ TaskInformationPalette::TaskInformationPalette(TaskInfoViewController& summary,
     layout->setContentsMargins(0, 0, 0, 0);
     m_sections = new InspectorSectionsView(this);
     m_sections->setAnimationsEnabled(true);
-    m_sections->setBackgroundColor(QColor::fromRgbF(0.9f, 0.9f, 0.9f, 1.0f));
+    // A light sheet in the dark window: its sections' texts are dark on it.
+    const QColor ground = QColor::fromRgbF(0.9f, 0.9f, 0.9f, 1.0f);
+    m_sections->setPalette(LightPanePalette::make(ground));
+    m_sections->setBackgroundColor(ground);
     layout->addWidget(m_sections);
     resize(kWidth, kHeight);
     setStorageEnabled(false);

@@ -109,9 +109,9 @@ bool TaskInspectorHost::isEditingTask() const
 
 quint64 TaskInspectorHost::shownInfoTaskID() const
 {
-    if (!m_palette || m_area.inspectorView() != m_palette.get() || !m_summary.representedTask())
+    if (!m_palette || m_area.inspectorView() != m_palette.get())
         return 0;
-    return m_summary.representedTask()->ID();
+    return m_summary.representedTaskID();
 }
 
 void TaskInspectorHost::editSelectedTask(ZeltoTask* selected)
@@ -223,7 +223,9 @@ bool TaskInspectorHost::removeSelectedTask(const ZeltoTask* selected)
     if (!m_sender)
         return false;
     using Outcome = TaskCommandSender::TaskDeletion;
-    const Outcome outcome = m_sender->deleteTask(selected, m_confirm(), [this] {
+    if (!selected)
+        return false;
+    const Outcome outcome = m_sender->deleteTask(selected->ID(), m_confirm(), [this] {
         return m_question(localizedString(kConfirmDeletionTitle),
                           localizedString(kConfirmDeletionText));
     });
@@ -284,6 +286,36 @@ void TaskInspectorHost::categoryInspectorCancelEditingCategory(CategoryInspector
 void TaskInspectorHost::taskCommentViewControllerSendComment(TaskCommentViewController& panel,
                                                              const QString& text)
 {
+    // Sent only while the task is there: one deleted meanwhile gets no comment.
     if (m_sender && panel.task())
-        m_sender->sendComment(panel.task()->ID(), text);
+        m_sender->sendComment(panel.taskID(), text);
+}
+
+void TaskInspectorHost::taskRemoved(quint64 taskID)
+{
+    if (taskID == 0)
+        return;
+    // Nothing of a deleted task goes out: the cycle finds no task to send, the editor closes.
+    if (editedTaskID() == taskID)
+        endTaskEditing();
+    // A calendar drag's lock went with the task.
+    if (m_sender)
+        m_sender->forgetLock(taskID);
+    if (m_summary.representedTaskID() != taskID && m_comments.taskID() != taskID)
+        return;
+    const bool shown = shownInfoTaskID() == taskID;
+    m_summary.setRepresentedTask(nullptr);
+    m_comments.setTask(nullptr);
+    emit infoShownForTask(nullptr);
+    if (shown)
+        clearInspector();
+}
+
+void TaskInspectorHost::categoryRemoved(quint64 categoryID)
+{
+    const ZeltoCategory* edited = m_categorySheet.editedCategory();
+    // The sheet of a deleted category closes without an answer: nothing is sent for it.
+    if (categoryID != 0 && m_categorySheet.delegate() == this && edited &&
+        edited->ID() == categoryID)
+        m_categorySheet.dismiss();
 }

@@ -64,6 +64,7 @@ public:
     // of the shown task through infoShownForTask.
     void setDocumentsPanel(QWidget* panel);
     TaskInspectorViewController& editor() const { return m_editor; }
+    CategoryInspectorViewController& categorySheet() const { return m_categorySheet; }
 
     bool isEditingTask() const;
     quint64 editedTaskID() const { return m_cycle ? m_cycle->editedTaskID() : 0; }
@@ -83,6 +84,11 @@ public:
     void refreshInfo();
     void resizeInfoInspector();
     void clearInspector();
+    // Another member deleted the task: its edit ends without anything sent and the editor
+    // closes; its palette empties and leaves the inspector area.
+    void taskRemoved(quint64 taskID);
+    // Another member deleted the category: its sheet closes.
+    void categoryRemoved(quint64 categoryID);
 
     // Answers whether the selection is to be emptied.
     bool removeSelectedTask(const ZeltoTask* selected);

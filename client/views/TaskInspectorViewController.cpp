@@ -8,30 +8,10 @@
 #include "ZDCalendarPanelControllerAdditions.h"
 #include "ZeltoDocument.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QMenu>
-#include <QStringListModel>
 
 using Localization::localizedString;
 using TaskEditorChoices::MenuEntry;
-
-namespace {
-
-const QString kTagSeparator = QStringLiteral(",");
-
-QStringList tagNames(const QString& text)
-{
-    QStringList names;
-    for (const QString& part : text.split(kTagSeparator)) {
-        const QString name = part.trimmed();
-        if (!name.isEmpty())
-            names.append(name);
-    }
-    return names;
-}
-
-} // namespace
 
 TaskInspectorViewController& TaskInspectorViewController::sharedInstance()
 {
@@ -43,6 +23,7 @@ TaskInspectorViewController::TaskInspectorViewController()
     : m_ui(std::make_unique<Ui::TaskInspectorViewController>())
 {
     m_ui->setupUi(this);
+    m_dueFormatWithTime = m_ui->dueDateField->displayFormat();
     m_categoryAddMenu = new QMenu(this);
     m_categoryAddMenu->setObjectName(QStringLiteral("categoryAddMenu"));
     m_userAddMenu = new QMenu(this);
@@ -54,14 +35,11 @@ TaskInspectorViewController::TaskInspectorViewController()
     m_ui->categoryPopUpButton->setMenu(m_categoryAddMenu);
     m_ui->userPopUpButton->setMenu(m_userAddMenu);
 
-    m_tagModel = new QStringListModel(this);
-    m_tagCompleter = new QCompleter(m_tagModel, this);
-    // The model holds the matches already, in the document's order and by exact case.
-    m_tagCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    m_tagCompleter->setCaseSensitivity(Qt::CaseSensitive);
-    m_tagCompleter->setWidget(m_ui->tagField);
-    connect(m_tagCompleter, qOverload<const QString&>(&QCompleter::activated), this,
-            &TaskInspectorViewController::completeTag);
+    // Tags are tokens: a name is never cut up again, commas and all.
+    m_ui->tagField->setEditable(true);
+    m_ui->tagField->input()->setPlaceholderText(localizedString(QStringLiteral("Add a tag")));
+    m_ui->tagField->setCompletionSource(
+        [this](const QString& typed) { return tagCompletions(typed); });
     connectFields();
     setUser(nullptr);
 }
@@ -72,14 +50,21 @@ void TaskInspectorViewController::connectFields()
 {
     auto onTask = [this](auto change) {
         return [this, change](auto value) {
-            if (!m_showing && m_editedTask)
-                change(*m_editedTask, value);
+            ZeltoTask* task = m_showing ? nullptr : editedTask();
+            if (task)
+                change(*task, value);
         };
     };
     connect(m_ui->titleField, &QLineEdit::textEdited, this,
             onTask([](ZeltoTask& task, const QString& text) { task.setTitle(text); }));
     connect(m_ui->dueDateField, &QDateTimeEdit::dateTimeChanged, this,
-            onTask([](ZeltoTask& task, const QDateTime& date) { task.setDate(date); }));
+            onTask([this](ZeltoTask& task, const QDateTime& date) {
+                // A field that shows the date alone changes the date alone.
+                if (m_ui->dueDateField->displayedSections() & QDateTimeEdit::TimeSections_Mask)
+                    task.setDate(date);
+                else
+                    task.setDate(QDateTime(date.date(), task.date().toLocalTime().time()));
+            }));
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, this,
             onTask([](ZeltoTask& task, bool on) { task.setNoDueDate(on); }));
     connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this,
@@ -91,9 +76,10 @@ void TaskInspectorViewController::connectFields()
     connect(m_ui->flaggedBox, &QCheckBox::toggled, this,
             onTask([](ZeltoTask& task, bool on) { task.setFlagged(on); }));
     connect(m_ui->descriptionField, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_showing && m_editedTask)
-            m_editedTask->setDescription(m_ui->descriptionField->toPlainText());
+        if (ZeltoTask* task = m_showing ? nullptr : editedTask())
+            task->setDescription(m_ui->descriptionField->toPlainText());
     });
+    connect(m_ui->noDueTimeBox, &QCheckBox::toggled, this, [this](bool on) { showDueTime(!on); });
     connect(m_ui->noDueDateBox, &QCheckBox::toggled, m_ui->dueDateField, [this](bool on) {
         m_ui->dueDateField->setEnabled(!on);
         m_ui->dueDateCalendarButton->setEnabled(!on);
@@ -103,10 +89,15 @@ void TaskInspectorViewController::connectFields()
     m_ui->dueDateCalendarButton->setIcon(ControlImages::icon(QStringLiteral("icon_calendar")));
     connect(m_ui->dueDateCalendarButton, &QToolButton::clicked, this,
             [this] { ZDCalendarPanelControllerAdditions::showCalendarPanel(*m_ui->dueDateField); });
-    connect(m_ui->tagField, &QLineEdit::textEdited, this,
-            &TaskInspectorViewController::tagTextEdited);
-    connect(m_ui->tagField, &QLineEdit::editingFinished, this,
-            [this] { applyTagText(m_ui->tagField->text()); });
+    connect(m_ui->tagField, &TokenStrip::tokensTyped, this, &TaskInspectorViewController::addTags);
+    connect(m_ui->tagField, &TokenStrip::removeRequested, this, [this](const QVariant& name) {
+        const ZeltoTask* task = editedTask();
+        if (!task)
+            return;
+        QStringList rest = task->tags();
+        rest.removeOne(name.toString());
+        setTags(rest);
+    });
     connect(m_ui->categoryField, &TokenStrip::tokenClicked, this,
             [this](const QVariant& object, QToolButton* button) {
                 if (QMenu* menu = tokenMenuFor(true, object.toULongLong()))
@@ -141,13 +132,18 @@ void TaskInspectorViewController::setDocument(ZeltoDocument* document)
     rebuildMenus();
 }
 
+ZeltoTask* TaskInspectorViewController::editedTask() const
+{
+    return m_document && m_editedTaskID ? m_document->taskForID(m_editedTaskID) : nullptr;
+}
+
 void TaskInspectorViewController::setEditedTask(ZeltoTask* task)
 {
-    m_editedTask = task;
+    m_editedTaskID = task ? task->ID() : 0;
     showTask();
     showTokens();
     rebuildMenus();
-    emit editedTaskChanged(task);
+    emit editedTaskChanged(m_document, m_editedTaskID);
 }
 
 void TaskInspectorViewController::setUser(const User* user)
@@ -172,8 +168,9 @@ void TaskInspectorViewController::showEvent(QShowEvent* event)
 void TaskInspectorViewController::showTask()
 {
     m_showing = true;
-    const ZeltoTask* task = m_editedTask;
+    const ZeltoTask* task = editedTask();
     m_ui->titleField->setText(task ? task->title() : QString());
+    showDueTime(!(task && task->noDueTime()));
     m_ui->dueDateField->setDateTime(task && task->date().isValid() ? task->date().toLocalTime()
                                                                    : QDateTime());
     m_ui->noDueDateBox->setChecked(task && task->noDueDate());
@@ -184,22 +181,47 @@ void TaskInspectorViewController::showTask()
     m_ui->doneBox->setChecked(task && task->done());
     m_ui->flaggedBox->setChecked(task && task->flagged());
     m_ui->descriptionField->setPlainText(task ? task->description() : QString());
-    m_ui->tagField->setText(task ? task->tags().join(kTagSeparator + QLatin1Char(' ')) : QString());
+    m_ui->tagField->input()->clear();
     m_showing = false;
+    showTags();
+}
+
+void TaskInspectorViewController::showTags()
+{
+    QList<TokenStrip::Token> tokens;
+    if (const ZeltoTask* task = editedTask()) {
+        for (const QString& name : task->tags())
+            tokens.append({name, name});
+    }
+    m_ui->tagField->setTokens(tokens);
+}
+
+void TaskInspectorViewController::showDueTime(bool shown)
+{
+    // The date panel opened from the field follows what the field shows. A field without time
+    // sets its time to midnight: it shows the task's own again, which stays the task's.
+    const bool showing = m_showing;
+    m_showing = true;
+    m_ui->dueDateField->setDisplayFormat(shown ? m_dueFormatWithTime
+                                               : locale().dateFormat(QLocale::ShortFormat));
+    const ZeltoTask* task = editedTask();
+    if (task && task->date().isValid())
+        m_ui->dueDateField->setDateTime(task->date().toLocalTime());
+    m_showing = showing;
 }
 
 void TaskInspectorViewController::showTokens()
 {
     QList<TokenStrip::Token> categories;
     QList<TokenStrip::Token> members;
-    if (m_document && m_editedTask) {
-        for (quint64 identifier : m_editedTask->categories()) {
+    if (const ZeltoTask* task = editedTask()) {
+        for (quint64 identifier : task->categories()) {
             const ZeltoCategory* category = m_document->categoryForID(identifier);
             // The uncategorized category has no display text.
             if (category && category != m_document->uncategorizedTasks())
                 categories.append({category->title(), identifier});
         }
-        for (quint64 identifier : m_editedTask->users()) {
+        for (quint64 identifier : task->users()) {
             if (const ZeltoUser* member = m_document->userForID(identifier))
                 members.append({member->name(), identifier});
         }
@@ -212,10 +234,10 @@ void TaskInspectorViewController::rebuildMenus()
 {
     m_categoryAddMenu->clear();
     m_userAddMenu->clear();
-    if (!m_document || !m_editedTask || !m_user)
+    const ZeltoTask* task = editedTask();
+    if (!task || !m_user)
         return;
-    for (const MenuEntry& entry :
-         TaskEditorChoices::categoryMenu(*m_document, *m_editedTask, *m_user)) {
+    for (const MenuEntry& entry : TaskEditorChoices::categoryMenu(*m_document, *task, *m_user)) {
         switch (entry.kind) {
         case MenuEntry::Kind::NewCategory:
             m_categoryAddMenu
@@ -233,7 +255,7 @@ void TaskInspectorViewController::rebuildMenus()
         }
         }
     }
-    for (const MenuEntry& entry : TaskEditorChoices::memberMenu(*m_document, *m_editedTask)) {
+    for (const MenuEntry& entry : TaskEditorChoices::memberMenu(*m_document, *task)) {
         const quint64 identifier = entry.identifier;
         m_userAddMenu->addAction(entry.title, this, [this, identifier] { addUser(identifier); })
             ->setObjectName(QStringLiteral("addUserAction_%1").arg(identifier));
@@ -264,33 +286,37 @@ void TaskInspectorViewController::changed()
 
 void TaskInspectorViewController::addCategory(quint64 categoryID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->addTaskToCategory(m_editedTask, m_document->categoryForID(categoryID));
+    m_document->addTaskToCategory(task, m_document->categoryForID(categoryID));
     changed();
 }
 
 void TaskInspectorViewController::removeCategory(quint64 categoryID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->removeTaskFromCategory(m_editedTask, m_document->categoryForID(categoryID));
+    m_document->removeTaskFromCategory(task, m_document->categoryForID(categoryID));
     changed();
 }
 
 void TaskInspectorViewController::addUser(quint64 memberID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->assignTaskToUser(m_editedTask, m_document->userForID(memberID));
+    m_document->assignTaskToUser(task, m_document->userForID(memberID));
     changed();
 }
 
 void TaskInspectorViewController::removeUser(quint64 memberID)
 {
-    if (!m_document || !m_editedTask || !mayAssign())
+    ZeltoTask* task = editedTask();
+    if (!task || !mayAssign())
         return;
-    m_document->unassignedTaskFromUser(m_editedTask, m_document->userForID(memberID));
+    m_document->unassignedTaskFromUser(task, m_document->userForID(memberID));
     changed();
 }
 
@@ -299,38 +325,27 @@ QStringList TaskInspectorViewController::tagCompletions(const QString& typed) co
     return m_document ? TaskEditorChoices::tagCompletions(*m_document, typed) : QStringList();
 }
 
-void TaskInspectorViewController::tagTextEdited(const QString& text)
+void TaskInspectorViewController::addTags(const QStringList& names)
 {
-    const QString typed = text.section(kTagSeparator, -1).trimmed();
-    const QStringList matches = typed.isEmpty() ? QStringList() : tagCompletions(typed);
-    m_tagModel->setStringList(matches);
-    if (matches.isEmpty())
-        m_tagCompleter->popup()->hide();
-    else
-        m_tagCompleter->complete();
-}
-
-void TaskInspectorViewController::completeTag(const QString& completion)
-{
-    QStringList parts = m_ui->tagField->text().split(kTagSeparator);
-    parts.last() = (parts.size() > 1 ? QStringLiteral(" ") : QString()) + completion;
-    m_ui->tagField->setText(parts.join(kTagSeparator));
-}
-
-void TaskInspectorViewController::applyTagText(const QString& text)
-{
-    if (!m_document || !m_editedTask)
+    ZeltoTask* task = editedTask();
+    if (!task)
         return;
-    const QStringList names = tagNames(text);
-    TaskEditorChoices::addTags(*m_document, *m_editedTask, names);
+    TaskEditorChoices::addTags(*m_document, *task, names);
     emit refreshOutlineViewItem();
-    if (TaskEditorChoices::setTags(*m_document, *m_editedTask, names))
+    showTags();
+}
+
+void TaskInspectorViewController::setTags(const QStringList& tags)
+{
+    ZeltoTask* task = editedTask();
+    if (!task)
+        return;
+    if (TaskEditorChoices::setTags(*m_document, *task, tags))
         emit refreshOutlineViewItem();
-    m_ui->tagField->setText(m_editedTask->tags().join(kTagSeparator + QLatin1Char(' ')));
+    showTags();
 }
 
 void TaskInspectorViewController::commitPendingEdits()
 {
-    if (m_editedTask && tagNames(m_ui->tagField->text()) != m_editedTask->tags())
-        applyTagText(m_ui->tagField->text());
+    m_ui->tagField->commitTyped();
 }

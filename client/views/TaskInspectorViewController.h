@@ -4,10 +4,8 @@
 
 #include <memory>
 
-class QCompleter;
 class QLineEdit;
 class QMenu;
-class QStringListModel;
 class QToolButton;
 class User;
 class ZeltoDocument;
@@ -18,7 +16,9 @@ class TaskInspectorViewController;
 
 // The task editor shown in the inspector area while one task is edited. It changes the
 // document's own task in place (values, categories, assignees, tags), so that the sidebar and
-// the lists follow at once; the task reaches the server when the edit ends.
+// the lists follow at once; the task reaches the server when the edit ends. The task is kept by
+// identifier and looked up in the document at each change: once another member has deleted it,
+// nothing is changed any more.
 class TaskInspectorViewController : public QWidget
 {
     Q_OBJECT
@@ -33,7 +33,9 @@ public:
     // The account whose rights apply; the pull-downs need the right to assign.
     void setUser(const User* user);
 
-    ZeltoTask* editedTask() const { return m_editedTask; }
+    quint64 editedTaskID() const { return m_editedTaskID; }
+    // The edited task as the document holds it now; none outside an edit or once it is gone.
+    ZeltoTask* editedTask() const;
     QLineEdit* titleField() const;
     // The area of the attached documents, hidden while storage is off. Empty here: the
     // documents section puts its view in with setDocumentsSection.
@@ -45,9 +47,12 @@ public:
     void removeCategory(quint64 categoryID);
     void addUser(quint64 memberID);
     void removeUser(quint64 memberID);
-    // The tag field's new text, as when editing it ends.
-    void applyTagText(const QString& text);
-    // Takes in what a field still holds uncommitted (the tag field's text).
+    // Names that became tokens of the tag field: those the task does not carry yet are
+    // tagged.
+    void addTags(const QStringList& names);
+    // The tag field's new value: tags missing from it (a token removed) leave the task.
+    void setTags(const QStringList& tags);
+    // Takes in what a field still holds uncommitted (names typed into the tag field).
     void commitPendingEdits();
     QStringList tagCompletions(const QString& typed) const;
     QMenu* categoryAddMenu() const { return m_categoryAddMenu; }
@@ -60,8 +65,8 @@ signals:
     void refreshOutlineViewItem();
     // "New Category" was chosen: the main window opens the category sheet.
     void createNewCategory();
-    // The edited task changed (none when the edit ended): the documents section follows.
-    void editedTaskChanged(ZeltoTask* task);
+    // The edited task changed (0 when the edit ended): the documents section follows.
+    void editedTaskChanged(ZeltoDocument* document, quint64 taskID);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,10 +74,11 @@ protected:
 private:
     void connectFields();
     void showTask();
+    // The due field shows the time, or the date alone while "No due time" is ticked.
+    void showDueTime(bool shown);
     void rebuildMenus();
     void showTokens();
-    void tagTextEdited(const QString& text);
-    void completeTag(const QString& completion);
+    void showTags();
     bool mayAssign() const;
     void changed();
 
@@ -81,11 +87,10 @@ private:
     QMenu* m_userAddMenu = nullptr;
     QMenu* m_categoryRemoveMenu = nullptr;
     QMenu* m_userRemoveMenu = nullptr;
-    QCompleter* m_tagCompleter = nullptr;
-    QStringListModel* m_tagModel = nullptr;
     ZeltoDocument* m_document = nullptr;
-    ZeltoTask* m_editedTask = nullptr;
+    quint64 m_editedTaskID = 0;
     const User* m_user = nullptr;
     // Set while the fields show a task, so that showing does not write back.
     bool m_showing = false;
+    QString m_dueFormatWithTime;
 };

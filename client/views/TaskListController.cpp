@@ -151,7 +151,7 @@ void TaskListController::updateTasksList()
         QList<Row> displayed;
         for (ZeltoTask* task : std::as_const(m_tasks)) {
             if (task && (m_showDoneTasks || !task->done()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
         m_displayedTasks = std::move(displayed);
         emit displayedTasksChanged();
@@ -174,7 +174,7 @@ void TaskListController::updateTasksList()
         sections.append(section);
         if (section->expand()) {
             for (ZeltoTask* task : std::as_const(section->elements()))
-                displayed.append(Row{nullptr, task});
+                displayed.append(Row{nullptr, task, task->ID()});
         }
     }
     m_displayedTasks = std::move(displayed);

@@ -44,11 +44,13 @@ public:
         ByPriority = 3, // highest first
     };
 
-    // One row of the displayed list: a section's header or a task.
+    // One row of the displayed list: a section's header or a task. The task's identifier is
+    // taken when the row is made, so that the row can name its task once it is gone.
     struct Row
     {
         TaskSeparator* separator = nullptr;
         ZeltoTask* task = nullptr;
+        quint64 taskID = 0;
         bool operator==(const Row&) const = default;
     };
 

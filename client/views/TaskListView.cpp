@@ -1,5 +1,7 @@
 #include "TaskListView.h"
 
+#include "LightPanePalette.h"
+#include "Localization.h"
 #include "TaskListDelegate.h"
 #include "TaskListModel.h"
 #include "TaskRowDelegate.h"
@@ -7,6 +9,7 @@
 #include "TaskRowState.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
@@ -22,17 +25,29 @@ TaskListView::TaskListView(QWidget* parent) : QListView(parent)
     setUniformItemSizes(false);
     setFrameShape(QFrame::NoFrame);
     // The rows are drawn light on every style, the dark one included, so that their done boxes,
-    // separators and section bands keep their contrast.
-    QPalette colours = palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, Qt::white);
-        colours.setColor(group, QPalette::Window, Qt::white);
-        colours.setColor(group, QPalette::Button, Qt::white);
-        colours.setColor(group, QPalette::Text, QColor(20, 20, 20));
-        colours.setColor(group, QPalette::WindowText, QColor(20, 20, 20));
-        colours.setColor(group, QPalette::PlaceholderText, QColor(128, 128, 128));
-    }
-    setPalette(colours);
+    // separators and section bands keep their contrast; dates and headers in the dimmer text.
+    setPalette(LightPanePalette::make(Qt::white));
+    // The rows take the list's width (TaskRowDelegate): nothing to scroll to sideways, also when
+    // a long list adds its vertical scroll bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_emptyLabel =
+        new QLabel(Localization::localizedString(QStringLiteral("No tasks")), viewport());
+    m_emptyLabel->setObjectName(QStringLiteral("emptyTaskListLabel"));
+    m_emptyLabel->setAlignment(Qt::AlignCenter);
+    m_emptyLabel->setForegroundRole(QPalette::PlaceholderText);
+    showEmptyState();
+}
+
+void TaskListView::showEmptyState()
+{
+    m_emptyLabel->setGeometry(viewport()->rect());
+    m_emptyLabel->setVisible(!m_model || m_model->rowCount() == 0);
+}
+
+void TaskListView::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    showEmptyState();
 }
 
 void TaskListView::setTaskModel(TaskListModel* model)
@@ -45,7 +60,12 @@ void TaskListView::setTaskModel(TaskListModel* model)
         connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
                 &TaskListView::rememberSelection);
         connect(model, &QAbstractItemModel::modelReset, this, &TaskListView::restoreSelection);
+        connect(model, &QAbstractItemModel::modelReset, this, &TaskListView::showEmptyState);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &TaskListView::showEmptyState);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &TaskListView::showEmptyState);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &TaskListView::showEmptyState);
     }
+    showEmptyState();
 }
 
 QList<ZeltoTask*> TaskListView::selectedTasks() const
@@ -67,9 +87,11 @@ void TaskListView::rememberSelection()
     m_kept.clear();
     if (!selectionModel())
         return;
-    // Only the addresses are kept: a task the change removed is never read again.
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        m_kept.insert(m_model->rowAt(index.row()).task);
+    // By the identifiers the rows were made with: a task the change removed is not read.
+    for (const QModelIndex& index : selectionModel()->selectedRows()) {
+        if (const quint64 identifier = m_model->rowAt(index.row()).taskID)
+            m_kept.insert(identifier);
+    }
 }
 
 void TaskListView::restoreSelection()
@@ -78,7 +100,8 @@ void TaskListView::restoreSelection()
         return;
     QItemSelection selection;
     for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_kept.contains(m_model->rowAt(row).task))
+        const quint64 identifier = m_model->rowAt(row).taskID;
+        if (identifier != 0 && m_kept.contains(identifier))
             selection.select(m_model->index(row), m_model->index(row));
     }
     const QSignalBlocker blocker(selectionModel());

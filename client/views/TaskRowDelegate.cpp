@@ -74,7 +74,7 @@ void TaskRowDelegate::paintHeader(QPainter& painter, const QStyleOptionViewItem&
     QFont font = option.font;
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(QColor(98, 109, 128));
+    painter.setPen(option.palette.color(QPalette::PlaceholderText));
     painter.drawText(layout.title, Qt::AlignVCenter | Qt::AlignLeft, separator->title());
 }
 
@@ -111,7 +111,7 @@ void TaskRowDelegate::paintTask(QPainter& painter, const QStyleOptionViewItem& o
         small.setPointSizeF(small.pointSizeF() * 0.85);
         painter.setFont(small);
         const int width = painter.fontMetrics().horizontalAdvance(due);
-        painter.setPen(selected ? text : QColor(120, 128, 140));
+        painter.setPen(selected ? text : palette.color(QPalette::PlaceholderText));
         painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignRight, due);
         titleRect.setRight(titleRect.right() - width - 10);
         painter.setFont(option.font);

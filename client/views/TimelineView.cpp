@@ -1,6 +1,7 @@
 #include "TimelineView.h"
 
 #include "CalendarViewMode.h"
+#include "LightPanePalette.h"
 #include "NinePartImage.h"
 #include "TimelineLayout.h"
 
@@ -40,6 +41,16 @@ TimelineView::TimelineView(QWidget* parent)
     m_monthOffImage.load(QStringLiteral(":/calendar/fond-mois.png"));
     setObjectName(QStringLiteral("timelineView"));
     setAccessibleName(tr("Timeline"));
+    // Each band's text in a role of its own, each reading on its band's image.
+    QPalette colours = palette();
+    const auto set = [&](QPalette::ColorRole role, const QColor& colour) {
+        colours.setColor(QPalette::All, role, colour);
+    };
+    set(QPalette::BrightText, Qt::white);
+    set(QPalette::ButtonText, QColor(220, 220, 220));
+    set(QPalette::HighlightedText, Qt::black);
+    set(QPalette::WindowText, LightPanePalette::secondaryText());
+    setPalette(colours);
     m_beginDate = m_environment.today();
     resize(0, int(TimelineLayout::kHeight));
     m_follower = new SuperviewFollower(*this, [this] { updateLayout(); });
@@ -141,7 +152,8 @@ void TimelineView::drawDay(QPainter& painter, int index, double width)
     drawNinePartImage(painter, today ? m_dayOnImage : m_dayOffImage,
                       TimelineLayout::backgroundRect(cell), kDayCaps);
     painter.setFont(m_dayFont);
-    painter.setPen(today ? QColor(Qt::white) : QColor(Qt::lightGray));
+    // Days on the dark band; today on its red one.
+    painter.setPen(palette().color(today ? QPalette::HighlightedText : QPalette::ButtonText));
     painter.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine,
                      m_environment.locale().toString(day, m_dayFormat));
 }
@@ -150,7 +162,8 @@ void TimelineView::drawWeek(QPainter& painter, QDate day, const QRectF& rect)
 {
     drawNinePartImage(painter, m_weekOffImage, TimelineLayout::backgroundRect(rect), kWeekCaps);
     painter.setFont(m_bandFont);
-    painter.setPen(QColor(Qt::darkGray));
+    // Weeks on the light band.
+    painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
                      TimelineLayout::weekLabel(m_environment.weekOfYear(day)));
 }
@@ -159,8 +172,13 @@ void TimelineView::drawMonth(QPainter& painter, QDate day, const QRectF& rect)
 {
     drawNinePartImage(painter, m_monthOffImage, TimelineLayout::backgroundRect(rect), kMonthCaps);
     painter.setFont(m_bandFont);
-    painter.setPen(QColor(Qt::white));
-    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine,
-                     m_environment.locale().toString(
-                         day, TimelineLayout::localePattern(TimelineLayout::monthPattern())));
+    // Months on the dark band, in a faint dark halo: the band's top is light enough that white
+    // alone would not quite read on it.
+    const QString month = m_environment.locale().toString(
+        day, TimelineLayout::localePattern(TimelineLayout::monthPattern()));
+    painter.setPen(QColor(0, 0, 0, 90));
+    for (const QPointF& offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+        painter.drawText(rect.translated(offset), Qt::AlignCenter | Qt::TextSingleLine, month);
+    painter.setPen(palette().color(QPalette::BrightText));
+    painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, month);
 }

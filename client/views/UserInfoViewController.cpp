@@ -47,9 +47,9 @@ QWidget* UserInfoViewController::view() const
     return m_view;
 }
 
-void UserInfoViewController::setRepresentedUser(ZeltoUser* user)
+void UserInfoViewController::setRepresentedUser(const ZeltoUser* user)
 {
-    m_representedUser = user;
+    m_representedUserID = user ? user->ID() : 0;
     m_email = user ? user->email() : QString();
     m_ui->nameLabel->setText(user ? user->name() : QString());
     QFont bold = m_ui->nameLabel->font();

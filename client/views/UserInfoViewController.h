@@ -35,9 +35,10 @@ public:
     // Allowing hiding hides the card at once when the pointer is outside it.
     void setCanHide(bool canHide);
 
-    // Observed only: the card shows its values as they were when it was set.
-    ZeltoUser* representedUser() const { return m_representedUser; }
-    void setRepresentedUser(ZeltoUser* user);
+    // The card shows the member's values as they were when it was set and keeps only the
+    // member's identifier (0 for none): another member may delete the member at any moment.
+    quint64 representedUserID() const { return m_representedUserID; }
+    void setRepresentedUser(const ZeltoUser* user);
 
     bool isVisible() const { return m_visible; }
     bool mouseInside() const { return m_mouseInside; }
@@ -67,7 +68,7 @@ private:
     bool m_visible = false;
     bool m_mouseInside = false;
     bool m_canHide = true;
-    ZeltoUser* m_representedUser = nullptr;
+    quint64 m_representedUserID = 0;
     QString m_email;
     std::function<QPoint()> m_pointer;
     std::function<bool(const QUrl&)> m_opener;

@@ -156,6 +156,12 @@ void UserInspectorViewController::cancelInspector()
         m_delegate->userInspectorCancelEditingUser(*this, m_editedUser);
 }
 
+void UserInspectorViewController::dismiss()
+{
+    if (m_containerWindow)
+        m_containerWindow->end();
+}
+
 void UserInspectorViewController::userManagerChooseIcon()
 {
     const QString path = m_chooseImage ? m_chooseImage() : QString();

@@ -50,6 +50,8 @@ public:
 
     void validateInspector();
     void cancelInspector();
+    // Closes the sheet without telling the delegate.
+    void dismiss();
     void userManagerChooseIcon();
     void userManagerClearIcon();
     // The image the icon view shows; null for none.

@@ -3,7 +3,8 @@
 QStringList TranscriptMasker::lines(const QByteArray& data, TranscriptType type) const
 {
     // Masked as a whole first, so a password holding a line break is caught too.
-    const QString text = masked(QString::fromUtf8(data));
+    const QString text = type == TranscriptType::Received ? QString::fromUtf8(data)
+                                                          : masked(QString::fromUtf8(data));
     QStringList result;
     for (QString line : text.split(QLatin1Char('\n'))) {
         while (line.endsWith(QLatin1Char('\r')))
@@ -26,7 +27,7 @@ QString TranscriptMasker::maskedLine(QString line, TranscriptType type) const
                 return line.left(header.size()) + QLatin1Char(' ') + kMask;
         }
     }
-    return line; // the password itself went with the whole block
+    return line; // the password itself went with the whole block, when it was ours
 }
 
 QString TranscriptMasker::masked(const QString& text) const

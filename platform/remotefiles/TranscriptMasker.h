@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
-// Turns what curl reports of a conversation into transcript lines that hold no secret:
-// "PASS" commands and authorisation headers are masked, and the password itself is
-// replaced wherever else it shows up.
+// Turns what curl reports of a conversation into transcript lines that hold none of the
+// client's secrets: in what the client sends, "PASS" commands and authorisation headers are
+// masked and the password is replaced wherever else it shows up; curl's own text has the
+// password replaced too. What the server sends is kept as it came: its replies (a file's size
+// among them) are read from the transcript, and they hold no secret of the client's.
 class TranscriptMasker
 {
 public:

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QList<quint64> ids(std::initializer_list<quint64> list)
@@ -307,6 +309,67 @@ TEST_F(Document, ReadingTakesListsAsStoredWithoutLinking)
     EXPECT_TRUE(read->taskForID(1)->categories().isEmpty());
     EXPECT_TRUE(read->uncategorizedTasks()->tasks().isEmpty());
     EXPECT_EQ(read->categories().size(), 1u);
+}
+
+TEST_F(Document, ReadingSkipsRecordsNoIndexCouldReach)
+{
+    // Per list: a record without identifier, one with 0, then two records of one key; only
+    // the first of those two is read.
+    struct Case
+    {
+        const char* list;
+        const char* key;     // what names a record
+        const char* carrier; // a field that tells the records apart
+        std::function<QString(const ZeltoDocument&)> read;
+    };
+    const Case cases[] = {
+        {"categories", "ID", "title",
+         [](const ZeltoDocument& d) {
+             QStringList titles;
+             for (const auto& c : d.categories())
+                 if (c.get() != d.uncategorizedTasks())
+                     titles.append(c->title());
+             return titles.join(",");
+         }},
+        {"tasks", "ID", "title",
+         [](const ZeltoDocument& d) {
+             QStringList titles;
+             for (const auto& t : d.tasks())
+                 titles.append(t->title());
+             return titles.join(",");
+         }},
+        {"users", "ID", "name",
+         [](const ZeltoDocument& d) {
+             QStringList names;
+             for (const auto& u : d.users())
+                 names.append(u->name());
+             return names.join(",");
+         }},
+        {"comments", "ID", "text",
+         [](const ZeltoDocument& d) {
+             QStringList texts;
+             for (const auto& c : d.commentsArray())
+                 texts.append(c->text());
+             return texts.join(",");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const QVariantList records{
+            QVariantMap{{c.carrier, "none"}},
+            QVariantMap{{c.key, qint64(0)}, {c.carrier, "zero"}},
+            QVariantMap{{c.key, qint64(7)}, {c.carrier, "first"}},
+            QVariantMap{{c.key, qint64(7)}, {c.carrier, "second"}},
+        };
+        const auto read = ZeltoDocument::initFromDictionnary({{c.list, records}});
+        EXPECT_EQ(c.read(*read), QStringLiteral("first"));
+    }
+    const QVariantList tags{QVariantMap{{"name", "a"}, {"tasks", QVariantList{qint64(1)}}},
+                            QVariantMap{{"name", "a"}, {"tasks", QVariantList{qint64(2)}}},
+                            QVariantMap{{"name", "b"}}};
+    const auto read = ZeltoDocument::initFromDictionnary({{"tags", tags}});
+    ASSERT_EQ(read->tags().size(), 2u);
+    EXPECT_EQ(read->tagByName("a")->tasks(), ids({1}));
 }
 
 TEST_F(Document, MissingOrUnknownUncategorizedGetsAFreshOne)

@@ -59,15 +59,26 @@ protected:
         const QByteArray fresh =
             PropertyListCoder::serializeFragment(document.toDictionnary(), 1)->xml;
         EXPECT_EQ(answer->xml, fresh) << when;
-        const std::optional<QList<QByteArray>> pieces = coder.codePieces(document, 1);
-        ASSERT_TRUE(pieces) << when;
-        EXPECT_EQ(pieces->join(), fresh) << when;
-        expectFreshLoginAnswers(*pieces, when);
+        // Written later, as the login answers' worker writes it, after the document changed
+        // and was coded again: it still shows the document as it was.
+        const std::optional<QVariant> later = coder.codeLater(document, 1);
+        ASSERT_TRUE(later) << when;
+        if (!document.tasks().empty()) {
+            ZeltoTask& task = *document.tasks().front();
+            const QString title = task.title();
+            task.setTitle(QStringLiteral("Changed meanwhile"));
+            coder.taskChanged(task.ID());
+            ASSERT_TRUE(coder.code(document, 1)) << when;
+            task.setTitle(title);
+            coder.taskChanged(task.ID());
+        }
+        EXPECT_EQ(PropertyListCoder::serializeFragment(*later, 1)->xml, fresh) << when;
+        expectFreshLoginAnswers(later, when);
     }
 
     // A login's answer as the shared coding makes it, plain and compressed, is the answer
     // coded afresh.
-    void expectFreshLoginAnswers(const QList<QByteArray>& pieces, const char* when)
+    void expectFreshLoginAnswers(const std::optional<QVariant>& later, const char* when)
     {
         const QVariantMap fields{
             {QStringLiteral("error"), QStringLiteral("kZDProtocolNoError")},
@@ -81,7 +92,7 @@ protected:
         // Plain; compressed; compressed just over the bound, where both forms are kept.
         for (const qint64 compressAbove : {qint64(1) << 40, qint64(0), fresh.size() - 1}) {
             const std::shared_ptr<const LoginAnswerCoding> coding =
-                LoginAnswerCoding::make(pieces, compressAbove);
+                LoginAnswerCoding::make(later, compressAbove);
             const std::optional<LoginAnswerCoding::Body> body = coding->bodyFor(fields);
             ASSERT_TRUE(body) << when;
             EXPECT_EQ(body->compressed, fresh.size() > compressAbove) << when;

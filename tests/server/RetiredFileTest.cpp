@@ -30,6 +30,18 @@ class RetiredFileTest : public ::testing::Test
 protected:
     QString path(const QString& name) const { return m_folder.filePath(name); }
 
+    // Descriptors of this process open on files of the folder, named or not.
+    qsizetype openInFolder() const
+    {
+        const QDir descriptors(QStringLiteral("/proc/self/fd"));
+        qsizetype count = 0;
+        for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+            if (QFile::symLinkTarget(descriptors.filePath(fd)).startsWith(m_folder.path()))
+                ++count;
+        }
+        return count;
+    }
+
     QTemporaryDir m_folder;
 };
 
@@ -53,6 +65,21 @@ TEST_F(RetiredFileTest, TheReplacedFileIsHeldUntilReleasedAndOnlyOneAtATime)
     replaced.release();
     EXPECT_FALSE(replaced.isHolding());
     EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST_F(RetiredFileTest, AReleaseInTheBackgroundLeavesNoDescriptorBehind)
+{
+    const QString target = path(QStringLiteral("document.xml"));
+    RetiredFile replaced;
+    for (int save = 0; save < 20; ++save) {
+        ASSERT_FALSE(DataFile::writeAtomically(target, QByteArray(100000, 'a' + save % 26), false,
+                                               &replaced));
+        replaced.releaseInBackground();
+        EXPECT_FALSE(replaced.isHolding());
+    }
+    RetiredFile::waitForBackgroundReleases();
+    EXPECT_EQ(openInFolder(), 0);
+    EXPECT_EQ(bytesOf(target), QByteArray(100000, 'a' + 19));
 }
 
 TEST_F(RetiredFileTest, AFailedReplaceHoldsNothing)

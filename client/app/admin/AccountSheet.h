@@ -23,4 +23,6 @@ public:
     virtual ~AccountSheet() = default;
     virtual void edit(const User& user, bool isNew, bool showRights, QWidget* window,
                       AccountSheetClient& client) = 0;
+    // Closes the sheet without an answer to its client (the account has gone).
+    virtual void close() = 0;
 };

@@ -9,6 +9,8 @@ class AssistantBackgroundView : public QWidget
 {
     Q_OBJECT
 public:
+    static constexpr double kOpacity = 0.1;
+
     explicit AssistantBackgroundView(QWidget* parent = nullptr);
 
     const QIcon& image() const { return m_image; }

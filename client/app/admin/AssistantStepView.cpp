@@ -70,10 +70,13 @@ void AssistantStepView::paintEvent(QPaintEvent*)
         const QRect label = line.adjusted(20, 0, 0, 0);
         const QString text = m_tabView->tabText(step);
         painter.setFont(state == StepState::Later ? plain : bold);
-        // The white shadow one pixel below each label.
-        painter.setPen(Qt::white);
+        // The shadow one pixel below each label, dark on the dark look.
+        painter.setPen(Qt::black);
         painter.drawText(label.translated(0, 1), Qt::AlignLeft | Qt::AlignVCenter, text);
-        painter.setPen(state == StepState::Later ? QColor(Qt::darkGray) : QColor(Qt::black));
+        // Done and current steps in the page's text, later ones in its text for what is off.
+        painter.setPen(
+            palette().color(state == StepState::Later ? QPalette::Disabled : QPalette::Active,
+                            QPalette::WindowText));
         painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter, text);
     }
 }

@@ -217,6 +217,21 @@ QString ServerSettingsWindowController::ownEmail() const
                                                       : QString();
 }
 
+void ServerSettingsWindowController::accountRemoved(const QString& email)
+{
+    if (m_editing == Editing::Account && m_editedEmail == email) {
+        // Its sheet would send an update for an account that no longer exists.
+        m_sheet.close();
+        m_editing = Editing::NewAccount;
+        m_editedEmail.clear();
+    }
+    if (m_userManagerList.contains(email)) {
+        m_userManagerList.remove(email);
+        m_userModel->reload();
+        updateDeleteButton();
+    }
+}
+
 void ServerSettingsWindowController::userManagerAddUser()
 {
     m_editing = Editing::NewAccount;

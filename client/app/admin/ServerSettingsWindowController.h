@@ -38,6 +38,7 @@ public:
     void setUserManagerList(const QMap<QString, User>& accounts) override;
     void showForService(ClientService& service) override;
     void close() override;
+    void accountRemoved(const QString& email) override;
 
     bool ftpSettingsChanged() const { return m_ftpSettingsChanged; }
     bool smtpSettingsChanged() const { return m_smtpSettingsChanged; }

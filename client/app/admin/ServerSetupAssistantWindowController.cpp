@@ -176,12 +176,15 @@ void ServerSetupAssistantWindowController::previous()
 
 void ServerSetupAssistantWindowController::finishWithSuccess()
 {
-    finish(localizedString(QStringLiteral("The setup of the server is complete")), Qt::black);
+    // In the page's own text colour: black would vanish on the dark look.
+    finish(localizedString(QStringLiteral("The setup of the server is complete")),
+           palette().color(QPalette::WindowText));
 }
 
 void ServerSetupAssistantWindowController::finishWithError(const QString& error)
 {
-    finish(error, Qt::red);
+    // A red light enough to read on the dark page.
+    finish(error, QColor(255, 140, 130));
 }
 
 void ServerSetupAssistantWindowController::finish(const QString& text, const QColor& colour)

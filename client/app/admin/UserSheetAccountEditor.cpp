@@ -24,6 +24,17 @@ void UserSheetAccountEditor::edit(const User& user, bool isNew, bool showRights,
     inspector.showForWindow(window);
 }
 
+void UserSheetAccountEditor::close()
+{
+    if (!std::exchange(m_client, nullptr))
+        return;
+    UserInspectorViewController& inspector = sheet();
+    if (inspector.delegate() == this) {
+        inspector.setDelegate(nullptr);
+        inspector.dismiss();
+    }
+}
+
 bool UserSheetAccountEditor::userInspectorCanValidateEmail(UserInspectorViewController&,
                                                            const QString& email)
 {

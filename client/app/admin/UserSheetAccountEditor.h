@@ -15,6 +15,7 @@ public:
 
     void edit(const User& user, bool isNew, bool showRights, QWidget* window,
               AccountSheetClient& client) override;
+    void close() override;
 
     bool userInspectorCanValidateEmail(UserInspectorViewController& inspector,
                                        const QString& email) override;

@@ -15,9 +15,20 @@ SidebarHoverCard::SidebarHoverCard(QWidget& view, UserInfoViewController& card, 
     connect(&m_pending, &QTimer::timeout, this, &SidebarHoverCard::_showUserInfoFor);
 }
 
+void SidebarHoverCard::setDocument(const ZeltoDocument* document)
+{
+    m_document = document;
+    const quint64 shown = m_card.representedUserID();
+    if (shown != 0 && (!document || !document->userForID(shown))) {
+        m_card.setRepresentedUser(nullptr);
+        m_card.setCanHide(true);
+        m_card.hide();
+    }
+}
+
 void SidebarHoverCard::showUserInfoFor(const ZeltoUser& member)
 {
-    if (m_card.isVisible() && m_card.representedUser() == &member)
+    if (m_card.isVisible() && m_card.representedUserID() == member.ID())
         m_card.setCanHide(false);
     m_pendingMember = member.ID();
     m_pending.start();
@@ -26,7 +37,7 @@ void SidebarHoverCard::showUserInfoFor(const ZeltoUser& member)
 void SidebarHoverCard::_showUserInfoFor()
 {
     ZeltoUser* member = m_document ? m_document->userForID(m_pendingMember) : nullptr;
-    if (!member || (m_card.isVisible() && m_card.representedUser() == member))
+    if (!member || (m_card.isVisible() && m_card.representedUserID() == member->ID()))
         return;
     m_card.setRepresentedUser(member);
     m_card.showAtPoint(m_view.mapFromGlobal(m_pointer()), &m_view);

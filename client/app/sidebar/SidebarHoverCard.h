@@ -21,8 +21,9 @@ public:
     // `view` is where the card points; the card is observed, not owned.
     SidebarHoverCard(QWidget& view, UserInfoViewController& card, QObject* parent = nullptr);
 
-    // Where members are found when the wait is over (they may have gone meanwhile).
-    void setDocument(const ZeltoDocument* document) { m_document = document; }
+    // Where members are found when the wait is over (they may have gone meanwhile). Set
+    // after every change of the members: a card whose member has gone hides.
+    void setDocument(const ZeltoDocument* document);
     void setDelay(int milliseconds) { m_pending.setInterval(milliseconds); }
     bool isPending() const { return m_pending.isActive(); }
     void setPointerPosition(std::function<QPoint()> position) { m_pointer = std::move(position); }

@@ -1,5 +1,6 @@
 #include "SidebarPane.h"
 
+#include "LightPanePalette.h"
 #include "ShownTaskChange.h"
 #include "SidebarHost.h"
 #include "SidebarHoverCard.h"
@@ -46,9 +47,8 @@ SidebarPane::SidebarPane(SidebarHost& host, UserInfoViewController* card, QWidge
     m_view->setDefaultDropAction(Qt::MoveAction);
     m_view->setItemDelegate(m_delegate);
     m_view->setModel(m_model);
-    QPalette colours = m_view->palette();
-    colours.setColor(QPalette::Base, QColor(221, 227, 234));
-    m_view->setPalette(colours);
+    const QColor ground(221, 227, 234);
+    m_view->setPalette(LightPanePalette::make(ground, ground));
 
     m_model->setCalendar(m_calendar);
     m_model->setHeldLocks([this] { return m_host.heldLocks(); });

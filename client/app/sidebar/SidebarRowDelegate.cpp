@@ -1,6 +1,7 @@
 #include "SidebarRowDelegate.h"
 
 #include "Base64StringToNSImage.h"
+#include "ContrastRatio.h"
 #include "ControlImages.h"
 #include "ImageResize.h"
 #include "SidebarModel.h"
@@ -26,7 +27,8 @@ ZDSourceListCell SidebarRowDelegate::cellFor(const QModelIndex& index,
     if (index.data(SidebarModel::KindRole).toInt() == SidebarItem::Header) {
         font.setBold(true);
         cell.setFont(font);
-        cell.setTextColor(QColor::fromRgbF(98 / 255.0f, 109 / 255.0f, 128 / 255.0f, 1));
+        // Headers in the pane's dimmer text.
+        cell.setTextColor(option.palette.color(QPalette::PlaceholderText));
         margins.left = -5;
         cell.setMargins(margins);
         cell.iconCell().image = QImage();
@@ -37,7 +39,7 @@ ZDSourceListCell SidebarRowDelegate::cellFor(const QModelIndex& index,
     }
     cell.setFont(font);
     const bool selected = option.state & QStyle::State_Selected;
-    cell.setTextColor(selected ? option.palette.color(QPalette::HighlightedText) : Qt::black);
+    cell.setTextColor(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     margins.left = 0;
     cell.setMargins(margins);
     cell.setDrawsIcon(true);
@@ -57,8 +59,12 @@ ZDSourceListCell SidebarRowDelegate::cellFor(const QModelIndex& index,
     const int badge = index.data(SidebarModel::BadgeRole).toInt();
     cell.badgeCell().setStringValue(badge != 0 ? QString::number(badge) : QStringLiteral(""));
     cell.setDrawsBadge(badge != 0);
-    if (badge != 0)
-        cell.badgeCell().setBackgroundColor(m_badgeColor(badge));
+    if (badge != 0) {
+        // The count's colour is the user's: the digits take whichever of black and white reads.
+        const QColor colour = m_badgeColor(badge);
+        cell.badgeCell().setBackgroundColor(colour);
+        cell.badgeCell().setTextColor(ContrastRatio::readableOn(colour));
+    }
     return cell;
 }
 

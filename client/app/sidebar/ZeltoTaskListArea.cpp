@@ -62,6 +62,14 @@ ZeltoTaskListArea::ZeltoTaskListArea(MainWindowHost& host)
     m_view->setTaskDelegate(this);
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &ZeltoTaskListArea::reportSelection);
+    // Connected after the view, which finds its selection again first.
+    const auto changed = [this] {
+        emit rowsChanged();
+    };
+    connect(m_model, &QAbstractItemModel::modelReset, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, changed);
 }
 
 ZeltoTaskListArea::~ZeltoTaskListArea()

@@ -27,6 +27,7 @@ class NoSheet : public AccountSheet
 {
 public:
     void edit(const User&, bool, bool, QWidget*, AccountSheetClient&) override {}
+    void close() override {}
 };
 
 User member(const QString& name, const QString& email)

@@ -257,6 +257,9 @@ TEST_F(AssistantWindowTest, AnErrorShowsInRed)
     assistant->finishWithError(QStringLiteral("Your account may not do this."));
     EXPECT_EQ(assistant->currentPage(), Finish);
     EXPECT_EQ(ui().finishViewField->text(), QStringLiteral("Your account may not do this."));
-    EXPECT_EQ(ui().finishViewField->palette().color(QPalette::WindowText), QColor(Qt::red));
+    // Red, light enough for the dark page (the contrast test measures it there).
+    const QColor shown = ui().finishViewField->palette().color(QPalette::WindowText);
+    EXPECT_TRUE(shown.hue() < 15 || shown.hue() > 345) << shown.name().toStdString();
+    EXPECT_GT(shown.red(), std::max(shown.green(), shown.blue()) + 80);
     EXPECT_FALSE(ui().previousButton->isEnabled());
 }

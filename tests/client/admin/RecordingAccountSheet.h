@@ -27,6 +27,11 @@ public:
         request = Request{user, isNew, showRights};
         m_client = &client;
     }
+    void close() override
+    {
+        request.reset();
+        m_client = nullptr;
+    }
 
     // OK with the account as edited; false when the e-mail check refused it (the sheet
     // stays open).

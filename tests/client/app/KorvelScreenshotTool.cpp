@@ -13,8 +13,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s IMPORT.png\n", argv[0]);
         return 2;
     }
-    KorvelImportDialog dialog(
-        {QStringLiteral("None"), QStringLiteral("Spring fair"), QStringLiteral("Office move")});
+    KorvelImportDialog dialog({{QStringLiteral("None"), 1},
+                               {QStringLiteral("Spring fair"), 2},
+                               {QStringLiteral("Office move"), 3}});
     dialog.setPackagePath(QStringLiteral("/home/ann/Projects/Spring fair.kvl"));
     dialog.show();
     application.processEvents();

@@ -104,9 +104,10 @@ TEST_F(KorvelWindowTest, ExportThenImportAddsTheTasksThroughTheServer)
         return dir.filePath(QStringLiteral("Work"));
     };
     // Into the uncategorized category, the first of the document.
-    dialogs.importChoice = [&](const QStringList& titles) {
-        EXPECT_EQ(titles.size(), 2);
-        return KorvelPackageController::Dialogs::ImportChoice{dir.filePath("Work.kvl"), 0};
+    dialogs.importChoice = [&](const QList<KorvelPackageController::Dialogs::CategoryChoice>& all) {
+        EXPECT_EQ(all.size(), 2);
+        return KorvelPackageController::Dialogs::ImportChoice{dir.filePath("Work.kvl"),
+                                                              all.first().identifier};
     };
     KorvelPackageController korvel(*client, menu, dialogs);
     korvel.exportToZelto();
@@ -131,8 +132,8 @@ TEST_F(KorvelWindowTest, ANonPackageShowsTheAlertAndSendsNothing)
     QTemporaryDir dir;
     QMenu menu;
     KorvelPackageController::Dialogs dialogs;
-    dialogs.importChoice = [&](const QStringList&) {
-        return KorvelPackageController::Dialogs::ImportChoice{dir.path(), 0};
+    dialogs.importChoice = [&](const QList<KorvelPackageController::Dialogs::CategoryChoice>& all) {
+        return KorvelPackageController::Dialogs::ImportChoice{dir.path(), all.first().identifier};
     };
     KorvelPackageController korvel(*client, menu, dialogs);
     korvel.importFromZelto();

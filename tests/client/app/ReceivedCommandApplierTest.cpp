@@ -67,7 +67,8 @@ bool isEmpty(const ReceivedCommandEffect& effect)
 {
     return effect.activityText.isEmpty() && effect.changedTaskID == 0 && !effect.rebuildSidebar &&
            !effect.refreshTaskEditor && !effect.taskDidUpdate && !effect.refreshTaskList &&
-           !effect.commentAdded && effect.openEditorOnTaskID == 0;
+           !effect.commentAdded && effect.openEditorOnTaskID == 0 && effect.removedTaskID == 0 &&
+           effect.removedCategoryID == 0 && effect.removedMemberID == 0;
 }
 
 bool edited(const QVariantMap& attributes)
@@ -87,6 +88,10 @@ struct CommandCase
     const char* otherText;
     const char* ownText;
     quint64 changedTask = 0;
+    // What left the document, for the windows that show it.
+    quint64 removedTask = 0;
+    quint64 removedCategory = 0;
+    quint64 removedMember = 0;
 };
 
 void noPreparation(ZeltoDocument&) {}
@@ -125,7 +130,7 @@ const CommandCase kCommandCases[] = {
                    QList<quint64>{document.uncategorizedTasks()->ID()});
          EXPECT_TRUE(document.uncategorizedTasks()->tasks().contains(kTask));
      },
-     "Bob deleted a category", ""},
+     "Bob deleted a category", "", 0, 0, kHome},
     {"StartCategoryEditing", kZDZeltoProtocol_StartCategoryEditing, noPreparation,
      [](const ZeltoDocument&, bool own) {
          return QVariantMap{{QStringLiteral("categoryID"), kHome},
@@ -201,7 +206,7 @@ const CommandCase kCommandCases[] = {
          EXPECT_TRUE(document.userForID(kAlice)->tasks().isEmpty());
          EXPECT_EQ(document.tagByName(QStringLiteral("red")), nullptr);
      },
-     "Bob deleted a task", "", kTask},
+     "Bob deleted a task", "", kTask, kTask},
     {"StartTaskEditing", kZDZeltoProtocol_StartTaskEditing, noPreparation,
      [](const ZeltoDocument&, bool own) {
          return signedBy(own, {{"taskID", kTask}});
@@ -268,7 +273,7 @@ const CommandCase kCommandCases[] = {
          EXPECT_EQ(document.userForID(kAlice), nullptr);
          EXPECT_TRUE(document.taskForID(kTask)->users().isEmpty());
      },
-     "", ""},
+     "", "", 0, 0, 0, kAlice},
     {"UpdateUser", kZDZeltoProtocol_UpdateUser, noPreparation,
      [](const ZeltoDocument& document, bool) {
          QVariantMap form = document.userForID(kAlice)->toDictionnary();
@@ -319,6 +324,10 @@ TEST_P(ReceivedCommand, ChangesTheCopyAndReports)
     }
     EXPECT_EQ(effect.activityText, QString::fromUtf8(own ? test.ownText : test.otherText));
     EXPECT_EQ(effect.changedTaskID, test.changedTask);
+    EXPECT_EQ(effect.removedTaskID, test.removedTask);
+    EXPECT_EQ(effect.removedCategoryID, test.removedCategory);
+    EXPECT_EQ(effect.removedMemberID, test.removedMember);
+    EXPECT_EQ(effect.removedMemberEmail.isEmpty(), test.removedMember == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(OwnOrOther, ReceivedCommand,

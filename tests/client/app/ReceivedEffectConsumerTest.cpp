@@ -25,6 +25,11 @@ public:
     void refreshInfo(quint64 id) override { events.append(QStringLiteral("info %1").arg(id)); }
     void updateCommentStatus() override { events.append(QStringLiteral("badge")); }
     void openEditorOnTask(quint64 id) override { events.append(QStringLiteral("open %1").arg(id)); }
+    void taskRemoved(quint64 id) override { events.append(QStringLiteral("task gone %1").arg(id)); }
+    void categoryRemoved(quint64 id) override
+    {
+        events.append(QStringLiteral("category gone %1").arg(id));
+    }
 
     QStringList events;
     quint64 shownTask = 0;

@@ -133,8 +133,7 @@ const QString kStart = kZDZeltoProtocol_StartTaskEditing;
 
 bool deleted(Session& s, quint64 id)
 {
-    return s.sender.deleteTask(&s.team.task(id), false, answer(yes)) ==
-           TaskCommandSender::TaskDeletion::Sent;
+    return s.sender.deleteTask(id, false, answer(yes)) == TaskCommandSender::TaskDeletion::Sent;
 }
 
 bool editStarted(Session& s, quint64 id)
@@ -269,6 +268,7 @@ const RightsCase kRightsCases[] = {
      Who::Bob,
      [](Session& s) { return s.sender.cancelEditingCategory(ZeltoCategory()); },
      {}},
+
     {"category delete",
      Who::Bob,
      [](Session& s) {
@@ -308,6 +308,18 @@ TEST(TaskCommandRights, EveryPathSendsOnlyWhatTheRulesAllow)
     }
 }
 
+TEST(CategorySheet, ACategoryAnotherMemberDeletedGetsNoCommand)
+{
+    Session session(Who::Bob);
+    ZeltoDocument& document = session.team.document;
+    const std::unique_ptr<ZeltoCategory> sheetCopy = document.categoryForID(kWork)->copy();
+    sheetCopy->setTitle(QStringLiteral("Renamed"));
+    document.removeCategory(document.categoryForID(kWork));
+    EXPECT_FALSE(session.sender.endEditingCategory(*sheetCopy));
+    EXPECT_FALSE(session.sender.cancelEditingCategory(*sheetCopy));
+    EXPECT_TRUE(session.names().isEmpty());
+}
+
 TEST(TaskDeletion, ConfirmationAndLockDecideWhatIsSent)
 {
     using Outcome = TaskCommandSender::TaskDeletion;
@@ -319,6 +331,8 @@ TEST(TaskDeletion, ConfirmationAndLockDecideWhatIsSent)
         quint64 task;
         Outcome outcome;
         bool asked;
+        // Another member's deletion arrives while the question is open.
+        bool deletedWhileAsked = false;
     };
     const Case cases[] = {
         {"no confirmation", false, false, kBobsTask, Outcome::Sent, false},
@@ -327,16 +341,18 @@ TEST(TaskDeletion, ConfirmationAndLockDecideWhatIsSent)
         {"locked, confirmed", true, true, kLockedTask, Outcome::Locked, true},
         {"locked, no confirmation", false, true, kLockedTask, Outcome::Locked, false},
         {"foreign: not even asked", true, true, kAnnsTask, Outcome::Nothing, false},
+        {"deleted by another while asked", true, true, kBobsTask, Outcome::Nothing, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         Session session(Who::Bob);
         bool asked = false;
-        const Outcome outcome =
-            session.sender.deleteTask(&session.team.task(c.task), c.confirmationOn, [&] {
-                asked = true;
-                return c.answerYes;
-            });
+        const Outcome outcome = session.sender.deleteTask(c.task, c.confirmationOn, [&] {
+            asked = true;
+            if (c.deletedWhileAsked)
+                session.team.document.removeTask(&session.team.task(c.task));
+            return c.answerYes;
+        });
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(session.sent.size(), outcome == Outcome::Sent ? 1 : 0);

@@ -3,11 +3,13 @@
 #include "BlackPopUpButtonCell.h"
 #include "BlackSegmentedConrol.h"
 #include "BlackStyle.h"
+#include "ContrastRatio.h"
 #include "ControlFonts.h"
 #include "RenderSupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -249,14 +251,17 @@ TEST(BlackSegmentedControl, AClickSelectsTheSegmentUnderIt)
 TEST(BlackStyleTest, DrawsPushButtonsAndCheckBoxesAsTheDarkCells)
 {
     BlackStyle style;
+    // The cells draw in the widget's palette: the dark look's, as ZeltoClient gives every window.
     QPushButton push;
     push.setStyle(&style);
+    push.setPalette(BlackStyle::darkPalette());
     push.resize(100, 32);
     EXPECT_EQ(push.sizeHint().height(), 32);
     EXPECT_EQ(renderWidget(push), button({QString(), push.font()}));
 
     QCheckBox box(QStringLiteral("Done"));
     box.setStyle(&style);
+    box.setPalette(BlackStyle::darkPalette());
     box.setChecked(true);
     box.resize(80, 18);
     BlackCheckBoxButtonCell::State expected =
@@ -277,6 +282,52 @@ TEST(BlackStyleTest, AClickAnywhereOnACheckBoxTitleTogglesIt)
     box.resize(box.sizeHint());
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(box.width() - 2, box.height() / 2));
     EXPECT_TRUE(box.isChecked());
+}
+
+// A placeholder never passes for a typed value: italic and in the dimmer placeholder colour,
+// which still reads on the field.
+TEST(BlackStyleTest, APlaceholderLooksLikeAPlaceholder)
+{
+    BlackStyle style;
+    QLineEdit field;
+    field.setStyle(&style);
+    field.setPalette(BlackStyle::darkPalette());
+    field.setPlaceholderText(QStringLiteral("6000"));
+    field.show();
+    EXPECT_TRUE(field.font().italic());
+    QTest::keyClicks(&field, QStringLiteral("6001"));
+    EXPECT_FALSE(field.font().italic()) << "typed text stands upright";
+    field.clear();
+    EXPECT_TRUE(field.font().italic());
+
+    const QPalette palette = BlackStyle::darkPalette();
+    const QColor base = palette.color(QPalette::Base);
+    EXPECT_GE(ContrastRatio::between(palette.color(QPalette::PlaceholderText), base),
+              ContrastRatio::kText);
+    EXPECT_GE(ContrastRatio::between(palette.color(QPalette::Text),
+                                     palette.color(QPalette::PlaceholderText)),
+              2.0)
+        << "far from the typed text's colour";
+}
+
+// A disabled default button looks disabled: the default's lighter fill goes, the title dims,
+// and it draws like no enabled button does.
+TEST(BlackStyleTest, ADisabledDefaultButtonLooksDisabled)
+{
+    BlackStyle style;
+    const auto drawn = [&](bool isDefault, bool enabled) {
+        QPushButton button(QStringLiteral("Connect"));
+        button.setStyle(&style);
+        button.setPalette(BlackStyle::darkPalette());
+        button.setDefault(isDefault);
+        button.setEnabled(enabled);
+        button.resize(100, 32);
+        return renderWidget(button);
+    };
+    const QImage disabledDefault = drawn(true, false);
+    EXPECT_NE(disabledDefault, drawn(true, true));
+    EXPECT_NE(disabledDefault, drawn(false, true)) << "not like the enabled Cancel beside it";
+    EXPECT_EQ(disabledDefault, drawn(false, false));
 }
 
 TEST(BlackStyleTest, DrawsANonEditableComboBoxAsThePopUpCellOfItsSize)

@@ -5,7 +5,9 @@
 #include "ManualScheduler.h"
 #include "ui_DashboardView.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,4 +69,30 @@ TEST(ActivityLine, TheSettingSilencesLineAndNotification)
     EXPECT_FALSE(d.line().isVisible());
     EXPECT_TRUE(d.notifier.delivered.isEmpty());
     EXPECT_EQ(d.scheduler.pending(), 0u);
+}
+
+// The connection state and the activity line stand apart, each whole, however long they are.
+TEST(ActivityLine, TheConnectionStateAndTheActivityLineEachKeepTheirPlace)
+{
+    Dashboard d;
+    QLabel& state = *d.view.ui().connectionStateField;
+    for (const QString& activity :
+         {QStringLiteral("Bob commented a task"), QStringLiteral("Ann Admin is disconnected")}) {
+        SCOPED_TRACE(activity.toStdString());
+        d.controller.setConnectionState(QStringLiteral("Connected as Ann Admin"));
+        d.controller.displayStatus(activity);
+        d.view.adjustSize();
+        QApplication::processEvents();
+        const QRect stateArea(
+            state.geometry().topLeft(),
+            QSize(state.fontMetrics().horizontalAdvance(state.text()), state.height()));
+        const QRect line = d.line().geometry();
+        const int lineText = d.line().fontMetrics().horizontalAdvance(d.line().text());
+        // Where the line's text stands within its label, by the label's alignment.
+        const QRect lineArea = QStyle::alignedRect(Qt::LeftToRight, d.line().alignment(),
+                                                   QSize(lineText, line.height()), line);
+        EXPECT_GE(state.width(), stateArea.width()) << "the state is whole";
+        EXPECT_GE(line.width(), lineText) << "the line is whole";
+        EXPECT_GE(lineArea.left() - stateArea.right(), 12) << "with room between them";
+    }
 }

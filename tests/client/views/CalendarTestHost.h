@@ -78,6 +78,7 @@ public:
     QWidget* inspectorView() const override { return inspector; }
     bool isCalendarShown() const override { return calendarShown; }
     QList<int> taskSelectionIndexSet() const override { return {}; }
+    QList<quint64> selectedTaskIDs() const override { return {}; }
     void setTaskSelectionIndexSet(const QList<int>&) override {}
     void setAddTaskEnabled(bool) override {}
     void setDeleteTaskEnabled(bool) override {}

@@ -1,8 +1,11 @@
 #include "CalendarWidgetFixture.h"
+#include "ContrastRatio.h"
 #include "DayBackground.h"
 #include "DictionaryValues.h"
 #include "GhostCalendarObject.h"
 #include "ProtocolConstants.h"
+#include "TaskCalendarObject.h"
+#include "ZDTodoPriorityToColorTransformer.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -195,7 +198,7 @@ TEST_F(CalendarDragTest, ARebuildDuringADragKeepsTheDrag)
     EXPECT_TRUE(view().objectsForDay(QDate(2014, 12, 18)).first()->visible());
 }
 
-TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragIsNotMoved)
+TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragEndsTheDrag)
 {
     addTask(1, 16);
     addTask(2, 17);
@@ -205,6 +208,7 @@ TEST_F(CalendarDragTest, ATaskDeletedDuringItsDragIsNotMoved)
     std::unique_ptr<ZeltoTask> removed = document.removeTask(document.taskForID(1));
     removed.reset();
     showTasks();
+    EXPECT_FALSE(view().isMovingObject());
     dragTo(cell(19));
     view().repaint();
     release(cell(19));
@@ -392,6 +396,25 @@ TEST_F(CalendarBoxesTest, BoxesShowPriorityLockAndSelection)
             EXPECT_LT(edge.redF() - edge.greenF(), look.locked ? 0.6 : 0.2);
         }
         ++id;
+    }
+}
+
+// Every fill a box can have reads with a black or a white title: colours of middle lightness
+// on the priority ramp are lightened just enough, the others stay as they are.
+TEST(TaskCalendarObjectTest, EveryBoxFillReadsWithItsTitle)
+{
+    QList<QColor> fills{Qt::white, QColor::fromRgbF(1, 0, 0)};
+    for (int tenth = 1; tenth <= 100; ++tenth)
+        fills.append(ZDTodoPriorityToColorTransformer::colorForPriority(tenth / 10.0));
+    for (const QColor& fill : fills) {
+        SCOPED_TRACE(fill.name().toStdString());
+        const QColor drawn = TaskCalendarObject::legibleFill(fill, Qt::black);
+        const double best = std::max(ContrastRatio::between(Qt::black, drawn),
+                                     ContrastRatio::between(Qt::white, drawn));
+        EXPECT_GE(best, 5.0);
+        if (ContrastRatio::between(Qt::black, fill) >= 5.0) {
+            EXPECT_EQ(drawn, fill) << "a fill that reads already stays";
+        }
     }
 }
 

@@ -7,7 +7,7 @@
 #include "TaskDocumentViewController.h"
 #include "TestPeer.h"
 #include "ZDProgressView.h"
-#include "ZeltoTask.h"
+#include "ZeltoDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +53,7 @@ protected:
         }
         section = std::make_unique<TaskDocumentsSection>(storage());
         section->setAlert(alert());
-        section->setEditedTask(&task);
+        section->setEditedTask(&document, task.ID());
         panel = std::make_unique<TaskDocumentViewController>(storage());
         panel->setAlert(alert());
         panel->setSavePanel([this](const QString& proposed) { return home.filePath(proposed); });
@@ -112,7 +112,8 @@ protected:
     std::unique_ptr<TestPeer> peer;
     QTemporaryDir dir, home;
     RemoteFileOptions options;
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     QStringList alerts;
     std::unique_ptr<TaskDocumentsSection> section;
     std::unique_ptr<TaskDocumentViewController> panel;
@@ -239,7 +240,7 @@ TEST_P(DocumentsPeer, RemovalDeletesOnlyWhatThisEditUploaded)
 {
     writeFile(onServer("U0_earlier.txt"), "earlier");
     task.addDocumentFile("U0_earlier.txt");
-    section->setEditedTask(&task);
+    section->setEditedTask(&document, task.ID());
     writeFile(dir.filePath("new.txt"), "new");
     const QString added = upload(dir.filePath("new.txt"));
     ASSERT_TRUE(QFileInfo::exists(onServer(added)));

@@ -1,12 +1,14 @@
 #include "AttachedPopupWindow.h"
 #include "DocumentAttachmentRules.h"
 #include "DocumentTestFiles.h"
+#include "DocumentTransfers.h"
 #include "DocumentViewItem.h"
 #include "FolderZip.h"
 #include "StoragePath.h"
+#include "StorageTransferDelegate.h"
 #include "TaskDocumentsSection.h"
 #include "TaskDocumentViewController.h"
-#include "ZeltoTask.h"
+#include "ZeltoDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,12 +18,15 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTranslator>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 // The editor's documents section and the documents panel offscreen, with stored documents in
 // a local folder: limits, drops, failures and their alerts, downloads, unzipping, previews.
@@ -77,12 +82,13 @@ TEST(TaskDocumentsSection, ItemsOverTheLimitAreRefusedWithTheAlert)
     QFile file(big);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(10485761));
     file.close();
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     TaskDocumentsSection section(localStorage(QString()));
     Alerts alerts;
     section.setAlert(alerts.alert());
     section.setOpenPanel([big] { return big; });
-    section.setEditedTask(&task);
+    section.setEditedTask(&document, task.ID());
 
     QTest::mouseClick(section.addDocumentButton(), Qt::LeftButton);
     EXPECT_FALSE(dragAccepted(section, {QUrl::fromLocalFile(big)}, true));
@@ -98,16 +104,17 @@ TEST(TaskDocumentsSection, TenDocumentsDisableTheButtonButNotADrop)
     QTemporaryDir dir;
     const QString small = dir.filePath(QStringLiteral("small.txt"));
     writeFile(small, "x");
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     for (int i = 0; i < 9; ++i)
         task.addDocumentFile(QStringLiteral("U%1_old.txt").arg(i));
     TaskDocumentsSection section(localStorage(QString()));
     Alerts alerts;
     section.setAlert(alerts.alert());
-    section.setEditedTask(&task);
+    section.setEditedTask(&document, task.ID());
     EXPECT_TRUE(section.addDocumentButton()->isEnabled());
     task.addDocumentFile(QStringLiteral("U9_old.txt"));
-    section.setEditedTask(&task);
+    section.setEditedTask(&document, task.ID());
     EXPECT_FALSE(section.addDocumentButton()->isEnabled());
 
     EXPECT_FALSE(
@@ -129,22 +136,78 @@ TEST(TaskDocumentsSection, TenDocumentsDisableTheButtonButNotADrop)
         "File upload error / There was an error while uploading the file to the server : "));
 }
 
+TEST(TaskDocumentsSection, ATaskAnotherMemberDeletedIsNotTouched)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    writeFile(small, "x");
+    ZeltoDocument document;
+    document.addTask(std::make_unique<ZeltoTask>(7));
+    TaskDocumentsSection section(localStorage(QString()));
+    Alerts alerts;
+    section.setAlert(alerts.alert());
+    section.setEditedTask(&document, 7);
+
+    // The task goes while its upload runs (and fails: there is no storage here).
+    QSignalSpy ended(&section, &DocumentListView::transferEnded);
+    ASSERT_TRUE(dragAccepted(section, {QUrl::fromLocalFile(small)}, true));
+    document.removeTask(document.taskForID(7));
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(alerts.shown.size(), 1) << "the failure is still told";
+
+    // A task that goes while the open panel is up gets nothing.
+    document.addTask(std::make_unique<ZeltoTask>(8));
+    section.setEditedTask(&document, 8);
+    section.setOpenPanel([&] {
+        document.removeTask(document.taskForID(8));
+        return small;
+    });
+    QTest::mouseClick(section.addDocumentButton(), Qt::LeftButton);
+    EXPECT_EQ(section.list()->count(), 0);
+    EXPECT_TRUE(section.documentAdded().names().isEmpty());
+}
+
 TEST(TaskDocumentsSection, DeleteButtonFollowsTheSelection)
 {
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     task.addDocumentFile(QStringLiteral("U1_a.txt"));
     task.addDocumentFile(QStringLiteral("U2_b.txt"));
     TaskDocumentsSection section(localStorage(QString()));
-    section.setEditedTask(&task);
+    section.setEditedTask(&document, task.ID());
     EXPECT_FALSE(section.deleteDocumentButton()->isEnabled());
     section.list()->setCurrentRow(1);
     EXPECT_TRUE(section.deleteDocumentButton()->isEnabled());
     QTest::mouseClick(section.deleteDocumentButton(), Qt::LeftButton);
     EXPECT_EQ(task.documentsFile(), QStringList{"U1_a.txt"});
     EXPECT_FALSE(section.deleteDocumentButton()->isEnabled()) << "selection cleared";
-    section.setEditedTask(nullptr);
+    section.setEditedTask(nullptr, 0);
     EXPECT_EQ(section.list()->count(), 0);
     EXPECT_FALSE(section.addDocumentButton()->isEnabled());
+}
+
+TEST(DocumentTransfers, GoingAwayEndsEachOfItsDownloadsFirst)
+{
+    // A storage that takes connections and never answers: the downloads wait, their starts
+    // queued behind one another.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QTemporaryDir dir;
+    StorageTransferDelegate delegate(nullptr, [] { return Credential(); });
+    std::atomic_int ended = 0;
+    {
+        DocumentTransfers transfers(
+            &delegate,
+            [&](const QString& name) {
+                return QUrl(
+                    QStringLiteral("ftp://127.0.0.1:%1/%2").arg(silent.serverPort()).arg(name));
+            },
+            RemoteFileOptions());
+        for (int n = 0; n < 3; ++n)
+            transfers.download(QStringLiteral("U%1_a.txt").arg(n), dir.filePath(QString::number(n)),
+                               {}, [&](std::optional<TransferError>) { ++ended; });
+    }
+    EXPECT_EQ(ended.load(), 3) << "each download ended before its manager went";
 }
 
 TEST(TaskDocumentViewController, DownloadsUnpackZippedFoldersAndKeepPeerNamesInside)
@@ -156,7 +219,8 @@ TEST(TaskDocumentViewController, DownloadsUnpackZippedFoldersAndKeepPeerNamesIns
     writeFile(source.filePath("Plans/sub/b.txt"), "b");
     ASSERT_TRUE(
         FolderZip::zipFolder(source.filePath("Plans"), storage.filePath("U2_Plans.zip")).ok());
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     task.setDocumentsFile({"U1_Report.pdf", "U2_Plans.zip", "U3_../../evil.txt"});
 
     TaskDocumentViewController panel(localStorage(storage.path()));
@@ -246,7 +310,8 @@ TEST(TaskDocumentViewController, PreviewsImagesInAnAttachedPopup)
     ASSERT_TRUE(image.save(storage.filePath("U1_Photo.PNG"), "PNG"));
     ASSERT_TRUE(image.save(storage.filePath("U2_second.jpg"), "JPG"));
     writeFile(storage.filePath("U3_anim.gif"), "gif");
-    ZeltoTask task;
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
     task.setDocumentsFile({"U1_Photo.PNG", "U2_second.jpg", "U3_anim.gif"});
 
     QWidget window;

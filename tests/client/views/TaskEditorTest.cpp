@@ -1,18 +1,27 @@
 #include "TaskEditorChoices.h"
 #include "TaskInspectorViewController.h"
+#include "TokenStrip.h"
 
 #include "ProtocolConstants.h"
 #include "ViewsFixture.h"
+#include "ZDCalendarPanel.h"
+#include "ZDCalendarPanelControllerAdditions.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using TaskEditorChoices::MenuEntry;
 using Kind = MenuEntry::Kind;
@@ -100,6 +109,43 @@ TEST_F(TaskEditorWidget, FieldsChangeTheDocumentsOwnTask)
     EXPECT_EQ(task().description(), QStringLiteral("Two coats"));
 }
 
+// While "No due time" is ticked the due field shows the date alone, and so does the date panel
+// opened from it; the time the task holds stays.
+TEST_F(TaskEditorWidget, TheDueFieldShowsNoTimeWhileNoDueTimeIsTicked)
+{
+    const QDateTime due(QDate(2026, 12, 20), QTime(16, 30));
+    task().setDate(due);
+    task().setNoDueTime(true);
+    open(annAccount());
+    auto* field = child<QDateTimeEdit>("dueDateField");
+    auto* noTime = child<QCheckBox>("noDueTimeBox");
+    const auto showsTime = [&] {
+        return bool(field->displayedSections() & QDateTimeEdit::TimeSections_Mask);
+    };
+    EXPECT_FALSE(showsTime());
+    EXPECT_FALSE(field->text().contains(u':')) << field->text().toStdString();
+    EXPECT_FALSE(ZDCalendarPanelControllerAdditions::datePickerElements(*field) &
+                 ZDCalendarPanel::kTimeElements);
+
+    field->setDate(QDate(2026, 12, 22));
+    EXPECT_EQ(task().date().toLocalTime().toString().toStdString(),
+              QDateTime(QDate(2026, 12, 22), QTime(16, 30)).toString().toStdString());
+
+    QTest::mouseClick(noTime, Qt::LeftButton);
+    EXPECT_FALSE(task().noDueTime());
+    EXPECT_TRUE(showsTime());
+    EXPECT_EQ(field->time(), QTime(16, 30)) << "the task's time comes back";
+    EXPECT_TRUE(ZDCalendarPanelControllerAdditions::datePickerElements(*field) &
+                ZDCalendarPanel::kTimeElements);
+    QTest::mouseClick(noTime, Qt::LeftButton);
+    EXPECT_FALSE(showsTime());
+
+    // Another task with a time shows it again.
+    task().setNoDueTime(false);
+    editor.setEditedTask(&task());
+    EXPECT_TRUE(showsTime());
+}
+
 TEST_F(TaskEditorWidget, MenusAddAndTokensRemoveWithTheAssignRight)
 {
     open(annAccount());
@@ -135,12 +181,113 @@ TEST_F(TaskEditorWidget, WithoutTheAssignRightNothingIsOffered)
     EXPECT_EQ(task().categories(), QList<quint64>{kHome});
 }
 
-TEST_F(TaskEditorWidget, TheTagFieldAddsAndRemovesTags)
+// The tag field is a token field: what is typed becomes tokens, existing tags are tokens that
+// are never cut up again, and completions are the document's tags by exact beginning.
+TEST_F(TaskEditorWidget, TheTagFieldIsATokenField)
 {
     open(annAccount());
-    editor.applyTagText(QStringLiteral("Project, new"));
-    EXPECT_EQ(task().tags(), (QStringList{QStringLiteral("Project"), QStringLiteral("new")}));
-    editor.applyTagText(QStringLiteral("new"));
-    EXPECT_EQ(task().tags(), QStringList{QStringLiteral("new")});
+    auto* field = child<TokenStrip>("tagField");
+    ASSERT_TRUE(field);
+    QLineEdit* input = field->input();
+    ASSERT_TRUE(input);
+    const auto type = [&](const QString& text) {
+        input->setFocus();
+        QTest::keyClicks(input, text);
+    };
+    const auto enter = [&](const QString& text) {
+        type(text);
+        QTest::keyClick(input, Qt::Key_Return);
+    };
+
+    struct Completion
+    {
+        const char* typed;
+        QStringList offered;
+    };
+    const Completion completions[] = {
+        {"Pr", {"Project", "Private"}}, // the document's order
+        {"Pro", {"Project"}},
+        {"pro", {}}, // case counts
+        {"ho", {"home"}},
+        {"Ho", {}},
+        {"Shed, Pri", {"Private"}}, // only what follows the last comma
+    };
+    for (const Completion& c : completions) {
+        SCOPED_TRACE(c.typed);
+        input->clear();
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(static_cast<QStringListModel*>(field->completer()->model())->stringList(),
+                  c.offered);
+        input->clear();
+        field->completer()->popup()->hide();
+    }
+
+    struct Case
+    {
+        const char* label;
+        QStringList before;
+        std::function<void()> act;
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"a typed name becomes a token", {}, [&] { enter("Garden"); }, {"Garden"}},
+        {"a comma ends a name", {}, [&] { enter("Shed, Fence"); }, {"Shed", "Fence"}},
+        {"leaving the field keeps what was typed",
+         {},
+         [&] {
+             type("Shed");
+             child<QLineEdit>("titleField")->setFocus();
+             emit input->editingFinished();
+         },
+         {"Shed"}},
+        {"a tag the task carries is not added twice",
+         {"Project"},
+         [&] { enter("Project, Shed, Shed"); },
+         {"Project", "Shed"}},
+        {"case makes another tag", {"Project"}, [&] { enter("project"); }, {"Project", "project"}},
+        {"a chosen completion is taken whole",
+         {},
+         [&] {
+             type("Pr");
+             emit field->completer()->activated(QStringLiteral("Private"));
+         },
+         {"Private"}},
+        {"a comma in a name is kept whole over an edit",
+         {"Paint, green"},
+         [&] { enter("Brushes"); },
+         {"Paint, green", "Brushes"}},
+        {"Backspace in the empty field removes the last token",
+         {"Paint, green", "Brushes"},
+         [&] {
+             input->setFocus();
+             QTest::keyClick(input, Qt::Key_Backspace);
+         },
+         {"Paint, green"}},
+        {"Backspace on a token removes that one",
+         {"A", "B"},
+         [&] {
+             QToolButton* token = field->buttonFor(QStringLiteral("A"));
+             token->setFocus();
+             QTest::keyClick(token, Qt::Key_Backspace);
+         },
+         {"B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        // A copy: untagging changes the task's own list.
+        const QStringList carried = task().tags();
+        for (const QString& tag : carried)
+            document->untagTaskForTag(&task(), tag);
+        for (const QString& tag : c.before)
+            document->tagTaskWithTag(&task(), tag);
+        editor.setEditedTask(&task());
+        EXPECT_EQ(field->texts(), c.before) << "each tag one token, as it stands";
+        QSignalSpy refreshes(&editor, &TaskInspectorViewController::refreshOutlineViewItem);
+        c.act();
+        EXPECT_EQ(task().tags(), c.after);
+        EXPECT_EQ(field->texts(), c.after);
+        EXPECT_TRUE(input->text().isEmpty());
+        EXPECT_GE(refreshes.count(), 1) << "the sidebar follows";
+    }
     EXPECT_EQ(editor.tagCompletions(QStringLiteral("Pro")), QStringList{QStringLiteral("Project")});
 }

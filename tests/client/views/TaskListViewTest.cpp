@@ -7,8 +7,11 @@
 #include "TaskRowLayout.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -141,3 +144,35 @@ TEST_F(TaskListViewTest, DragCarriesTheTasksInRowOrderAndRefusesALockedOne)
 }
 
 } // namespace
+
+// A list says so when it is empty, and only then.
+TEST_F(TaskListViewTest, AnEmptyListSaysNoTasks)
+{
+    EXPECT_FALSE(view.emptyLabel().isVisible());
+    controller.setTaskList({});
+    EXPECT_TRUE(view.emptyLabel().isVisible());
+    EXPECT_EQ(view.emptyLabel().text(), QStringLiteral("No tasks"));
+    EXPECT_EQ(view.emptyLabel().geometry(), view.viewport()->rect());
+    controller.setTaskList({mine});
+    EXPECT_FALSE(view.emptyLabel().isVisible());
+}
+
+// Rows fit the list's width: however many, and with the vertical scroll bar a long list brings,
+// nothing is left to scroll to sideways and each row ends at the list's right edge.
+TEST_F(TaskListViewTest, ManyRowsFitTheWidthWithoutASidewaysScrollBar)
+{
+    QList<ZeltoTask*> many;
+    for (int n = 0; n < 2000; ++n)
+        many.append(addTask(document, TaskSpec().title(QStringLiteral("task %1").arg(n)), me));
+    controller.setTaskList(many);
+    QApplication::processEvents();
+    ASSERT_TRUE(view.verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view.horizontalScrollBar()->isVisible());
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+    const QRect last = view.visualRect(model.index(model.rowCount() - 1));
+    EXPECT_EQ(last.width(), view.viewport()->width());
+    view.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(view.visualRect(model.index(1)).width(), view.viewport()->width());
+    EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0);
+}

@@ -6,6 +6,7 @@
 #include "ClientService.h"
 #include "ClientSession.h"
 #include "ClientSettings.h"
+#include "ComparableDocument.h"
 #include "EventLoopWait.h"
 #include "FirstDifference.h"
 #include "MainWindowHost.h"
@@ -19,6 +20,7 @@
 #include "TaskInspectorViewController.h"
 #include "TaskListArea.h"
 #include "TitleRowList.h"
+#include "TokenStrip.h"
 #include "ui_ClientMainWindow.h"
 #include "ZDCalendarPanel.h"
 #include "ZDCalendarPanelPopover.h"
@@ -27,6 +29,8 @@
 
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,23 +171,6 @@ public:
     QList<bool> edits;
 };
 
-// Loading drops ended locks the same way on every copy, so only content counts.
-QVariantMap normalised(const QVariantMap& dictionary)
-{
-    QVariantMap result = ZeltoDocument::initFromDictionnary(dictionary)->toDictionnary();
-    QVariantList tasks = result.value(QStringLiteral("tasks")).toList();
-    for (QVariant& entry : tasks) {
-        QVariantMap form = entry.toMap();
-        QVariantMap attributes = form.value(QStringLiteral("attributes")).toMap();
-        if (!attributes.value(kZeltoTaskEditedAttribute).toBool())
-            attributes.remove(kZeltoTaskEditedAttribute);
-        form.insert(QStringLiteral("attributes"), attributes);
-        entry = form;
-    }
-    result.insert(QStringLiteral("tasks"), tasks);
-    return result;
-}
-
 } // namespace
 
 class WindowTwoClients : public ServerFixture
@@ -222,8 +209,8 @@ protected:
 
     QString differenceFromServer(Member& member)
     {
-        return firstDifference(normalised(member.document().toDictionnary()),
-                               normalised(server().document().toDictionnary()));
+        return firstDifference(comparableDocument(member.document().toDictionnary()),
+                               comparableDocument(server().document().toDictionnary()));
     }
 
     QList<quint64> tasks;
@@ -309,6 +296,22 @@ TEST_F(WindowTwoClients, TheEditItemsAccessibleActionsStartAndEndTheEdit)
     }));
 }
 
+// The inspector area says what to do while it shows nothing.
+TEST_F(WindowTwoClients, AnEmptyInspectorSaysToSelectATask)
+{
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    auto* empty = ann->delegate->window().findChild<QLabel*>(QStringLiteral("emptyInspectorLabel"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_EQ(empty->text(), QStringLiteral("Select a task to see it here"));
+    ann->commands().showInfoForTask(ann->document().taskForID(tasks[0]));
+    EXPECT_NE(ann->delegate->inspectorView(), nullptr);
+    EXPECT_FALSE(empty->isVisible());
+    ann->delegate->setTaskSelectionIndexSet({});
+    EXPECT_EQ(ann->delegate->inspectorView(), nullptr);
+    EXPECT_TRUE(empty->isVisible());
+}
+
 TEST_F(WindowTwoClients, TheWireOrderIsUpdateEndThenTheReadMark)
 {
     std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
@@ -348,13 +351,17 @@ TEST_F(WindowTwoClients, AMemberWithoutARightNeverSendsWhatTheServerRefuses)
     commands.toggleTaskState(*document.taskForID(foreign));
     commands.startMovingTask(*document.taskForID(foreign));
     commands.toggleTaskState(*document.taskForID(own));
+    // The done box's echo comes back before the edit starts, so it cannot overwrite the edit.
+    settle(*carl, own);
     carl->select(own);
     carl->ui().editTaskItem->trigger();
     ASSERT_EQ(commands.editedTaskID(), own);
     TaskInspectorViewController& editor = commands.inspector().editor();
     editor.addCategory(document.categories().back()->ID());
     editor.addUser(document.userForEmail(kBobEmail)->ID());
-    editor.applyTagText(QStringLiteral("Garden"));
+    QLineEdit* tagInput = editor.findChild<TokenStrip*>(QStringLiteral("tagField"))->input();
+    QTest::keyClicks(tagInput, QStringLiteral("Garden"));
+    QTest::keyClick(tagInput, Qt::Key_Return);
     // A category made from the editor joins the task only with the right to assign.
     ZeltoCategory shed;
     shed.setTitle(QStringLiteral("Shed"));
@@ -432,6 +439,10 @@ TEST_F(WindowTwoClients, TheDueDatePickedInTheDatePanelReachesTheServer)
     auto* field = editor.findChild<QDateTimeEdit*>(QStringLiteral("dueDateField"));
     ASSERT_TRUE(field);
     EXPECT_FALSE(field->calendarPopup()) << "not Qt's own calendar";
+    // The task has no time of day yet: the field shows one once "No due time" is off.
+    auto* noTime = editor.findChild<QCheckBox*>(QStringLiteral("noDueTimeBox"));
+    ASSERT_TRUE(noTime && noTime->isChecked());
+    QTest::mouseClick(noTime, Qt::LeftButton);
 
     QTest::mouseClick(editor.findChild<QToolButton*>(QStringLiteral("dueDateCalendarButton")),
                       Qt::LeftButton);
@@ -464,6 +475,34 @@ TEST_F(WindowTwoClients, TheDueDatePickedInTheDatePanelReachesTheServer)
         const ZeltoTask* stored = server().document().taskForID(id);
         return stored && stored->date().toLocalTime() == QDateTime(picked, QTime(15, 45));
     }));
+    settle(*ann, id);
+    EXPECT_EQ(differenceFromServer(*ann), QString());
+}
+
+// A tag whose name holds a comma stays one tag through another member's edit: the editor
+// shows it as one token and sends it back whole.
+TEST_F(WindowTwoClients, ATagWithACommaStaysWholeThroughAnEdit)
+{
+    const quint64 id = tasks[1];
+    ZeltoTask* stored = server().document().taskForID(id);
+    server().document().tagTaskWithTag(stored, QStringLiteral("Paint, green"));
+    server().taskChanged(id);
+    server().documentChanged();
+    std::unique_ptr<Member> ann = join(kAnnEmail, QStringLiteral("ann-pw"));
+    ann->select(id);
+    ann->ui().editTaskItem->trigger();
+    ASSERT_EQ(ann->commands().editedTaskID(), id);
+    auto* field =
+        ann->commands().inspector().editor().findChild<TokenStrip*>(QStringLiteral("tagField"));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->texts(), QStringList{QStringLiteral("Paint, green")});
+    QTest::keyClicks(field->input(), QStringLiteral("Brushes"));
+    QTest::keyClick(field->input(), Qt::Key_Return);
+    ann->ui().editTaskItem->trigger();
+    const QStringList expected{QStringLiteral("Paint, green"), QStringLiteral("Brushes")};
+    ASSERT_TRUE(waitUntil([&] { return server().document().taskForID(id)->tags() == expected; }))
+        << server().document().taskForID(id)->tags().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(server().document().tagByName(QStringLiteral("Paint")));
     settle(*ann, id);
     EXPECT_EQ(differenceFromServer(*ann), QString());
 }

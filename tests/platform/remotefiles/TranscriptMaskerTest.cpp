@@ -27,10 +27,14 @@ TEST(TranscriptMasker, MasksLoginsAndSplitsLines)
          "proxy-authorization: Digest abc\r\n\r\n",
          TranscriptType::Sent,
          {"PUT /x HTTP/1.1", "Authorization: ####", "proxy-authorization: ####"}},
-        {"password echoed by the server",
+        {"a received line is kept as it came, the password in it too",
          "530 Login s3cr#t pw refused\r\n",
          TranscriptType::Received,
-         {"530 Login #### refused"}},
+         {"530 Login s3cr#t pw refused"}},
+        {"the password sent in any line",
+         "SITE s3cr#t pw\r\n",
+         TranscriptType::Sent,
+         {"SITE ####"}},
         {"password in curl's text", "* user s3cr#t pw\n", TranscriptType::Text, {"* user ####"}},
         {"a received PASS line stays (it is not ours)",
          "PASSIVE mode\r\n",
@@ -50,6 +54,32 @@ TEST(TranscriptMasker, CatchesAPasswordSplitOverLines)
 {
     TranscriptMasker masker;
     masker.setPassword(QStringLiteral("two\nlines"));
-    const QStringList lines = masker.lines("x two\nlines y\n", TranscriptType::Received);
+    const QStringList lines = masker.lines("x two\nlines y\n", TranscriptType::Sent);
     EXPECT_EQ(lines, QStringList{QStringLiteral("x #### y")});
+}
+
+TEST(TranscriptMasker, ReceivedLinesAreNeverChangedWhateverThePassword)
+{
+    // A short password is in many replies: a size reply must still read as one.
+    const struct
+    {
+        const char* password;
+        QByteArray received;
+        QStringList expected;
+    } cases[] = {
+        {"1", "213 1048576\r\n", {"213 1048576"}},
+        {"2",
+         "229 Entering Extended Passive Mode (|||2121|)\r\n",
+         {"229 Entering Extended Passive Mode (|||2121|)"}},
+        {"PASS", "331 PASS required\r\n", {"331 PASS required"}},
+        {"ftp",
+         "220 ftp ready\r\n230 ftp user logged in\r\n",
+         {"220 ftp ready", "230 ftp user logged in"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.password);
+        TranscriptMasker masker;
+        masker.setPassword(QString::fromLatin1(c.password));
+        EXPECT_EQ(masker.lines(c.received, TranscriptType::Received), c.expected);
+    }
 }

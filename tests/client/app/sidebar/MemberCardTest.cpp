@@ -43,7 +43,7 @@ TEST_F(MemberCardTest, ShowsOnlyForAViewOnScreenAndHideClearsTheMember)
     card.showAtPoint({10, 10}, &hidden);
     EXPECT_FALSE(card.isVisible());
     card.hide();
-    EXPECT_EQ(card.representedUser(), zoe) << "hiding a card never shown does nothing";
+    EXPECT_EQ(card.representedUserID(), zoe->ID()) << "hiding a card never shown does nothing";
 
     card.showAtPoint({10, 10}, &window);
     ASSERT_TRUE(card.isVisible());
@@ -51,7 +51,7 @@ TEST_F(MemberCardTest, ShowsOnlyForAViewOnScreenAndHideClearsTheMember)
     EXPECT_TRUE(card.containerWindow()->isVisible());
     card.hide();
     EXPECT_FALSE(card.isVisible());
-    EXPECT_EQ(card.representedUser(), nullptr);
+    EXPECT_EQ(card.representedUserID(), 0u);
 }
 
 TEST_F(MemberCardTest, AllowingHidingKeepsACardUnderThePointerUntilItLeaves)

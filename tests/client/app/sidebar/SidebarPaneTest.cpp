@@ -186,7 +186,7 @@ TEST_F(SidebarPaneTest, MemberCardAfterTheRestOnAMemberRowAndGoneOnAnotherRow)
     EXPECT_TRUE(pane.hoverCard()->isPending());
     EXPECT_FALSE(card.isVisible());
     ASSERT_TRUE(waitUntil([&] { return card.isVisible(); }));
-    EXPECT_EQ(card.representedUser(), zoe);
+    EXPECT_EQ(card.representedUserID(), zoe->ID());
     EXPECT_EQ(card.email(), QString("zoe@example.com"));
 
     // Onto the card: it stays, to be left later.
@@ -199,7 +199,7 @@ TEST_F(SidebarPaneTest, MemberCardAfterTheRestOnAMemberRowAndGoneOnAnotherRow)
     pointer = viewport->mapToGlobal(pane.outlineView()->visualRect(late).center());
     emit pane.outlineView()->mouseMovedItem(late);
     EXPECT_FALSE(card.isVisible());
-    EXPECT_EQ(card.representedUser(), nullptr);
+    EXPECT_EQ(card.representedUserID(), 0u);
     EXPECT_FALSE(pane.hoverCard()->isPending());
 }
 

@@ -1,5 +1,6 @@
 #include "ClientSettings.h"
 #include "ClientTestDocuments.h"
+#include "LightPanePalette.h"
 #include "SidebarItemList.h"
 #include "SidebarModel.h"
 #include "SidebarRowDelegate.h"
@@ -51,6 +52,8 @@ protected:
         model.setItems(SidebarItemList::build(&document, user));
         delegate.setBadgeColor([](qint64 count) { return count >= 2 ? Qt::red : Qt::blue; });
         option.rect = QRect(0, 0, 220, 26);
+        // The sidebar's own colours, as its pane gives them to its rows.
+        option.palette = LightPanePalette::make(QColor(221, 227, 234), QColor(221, 227, 234));
     }
 
     ZDSourceListCell cellOf(const QString& title)
@@ -78,7 +81,7 @@ TEST_F(SidebarRowLookTest, HeadersAreBoldGreyWithoutIconOrBadge)
 {
     const ZDSourceListCell header = cellOf("CATEGORIES");
     EXPECT_TRUE(header.font().bold());
-    EXPECT_EQ(header.textColor(), QColor(98, 109, 128));
+    EXPECT_EQ(header.textColor(), LightPanePalette::secondaryText());
     EXPECT_EQ(header.margins().left, -5);
     EXPECT_FALSE(header.drawsIcon());
     EXPECT_FALSE(header.drawsBadge());

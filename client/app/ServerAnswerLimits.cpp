@@ -1,0 +1,8 @@
+#include "ServerAnswerLimits.h"
+
+TransportLimits ServerAnswerLimits::transportLimits()
+{
+    TransportLimits limits;
+    limits.maxInflatedBytes = kMaxAnswerBytes;
+    return limits;
+}
