@@ -333,20 +333,20 @@ void TaskListController::updateTask(const ShownTaskChange& change)
     if (visibleBefore && visibleAfter) {
         if (fromRow == toRow) {
             for (int n = 0; n < entries; ++n)
-                m_displayedTasks[toRow + n] = Row{nullptr, task};
+                m_displayedTasks[toRow + n] = Row{nullptr, task, task->ID()};
             emit rowsChanged(toRow, entries);
         } else {
             // Qt counts the destination before the move.
             const int destination = toRow > fromRow ? toRow + entries : toRow;
             m_displayedTasks.remove(fromRow, entries);
-            m_displayedTasks.insert(toRow, entries, Row{nullptr, task});
+            m_displayedTasks.insert(toRow, entries, Row{nullptr, task, task->ID()});
             emit rowsMoved(fromRow, entries, destination);
         }
     } else {
         if (visibleBefore)
             removeRows(fromRow, entries);
         if (visibleAfter)
-            insertRows(toRow, QList<Row>(count, Row{nullptr, task}));
+            insertRows(toRow, QList<Row>(count, Row{nullptr, task, task->ID()}));
     }
 
     // A section left without tasks takes its header away.

@@ -54,13 +54,19 @@ struct KeptList
     std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
-// What a list shows, one line per row: "[section]" or the task's identifier.
+// One row: "[section]", or the identifier the row keeps and that of the task it shows.
+QString textOf(const TaskListController::Row& row)
+{
+    return row.separator ? "[" + row.separator->title() + "]"
+                         : QStringLiteral("%1/%2").arg(row.taskID).arg(row.task->ID());
+}
+
+// What a list shows, one line per row.
 QStringList rowsOf(const TaskListController& controller)
 {
     QStringList rows;
     for (const TaskListController::Row& row : controller.displayedTasks())
-        rows.append(row.separator ? "[" + row.separator->title() + "]"
-                                  : QString::number(row.task->ID()));
+        rows.append(textOf(row));
     return rows;
 }
 
@@ -68,9 +74,7 @@ QStringList rowsOf(const TaskListModel& model)
 {
     QStringList rows;
     for (int n = 0; n < model.rowCount(); ++n) {
-        const TaskListController::Row row = model.rowAt(n);
-        rows.append(row.separator ? "[" + row.separator->title() + "]"
-                                  : QString::number(row.task->ID()));
+        rows.append(textOf(model.rowAt(n)));
     }
     return rows;
 }
