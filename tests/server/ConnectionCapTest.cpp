@@ -122,12 +122,16 @@ TEST_F(ConnectionCapTest, IdleConnectionsCannotExhaustTheServer)
     EXPECT_EQ(process.state(), QProcess::Running);
 
     // A real login gets through once the idle connections' time is up, and needs a thread
-    // for its password check.
+    // for its password check. It waits in the listen queue behind every idle peer, each round
+    // of them closed after its two seconds: some ten seconds, more on a busy machine.
     TestClient ann(port);
     ASSERT_TRUE(ann.open(kTimeoutMs));
-    const std::optional<QVariantMap> reply = ann.logIn(kAnnEmail, QStringLiteral("ann-pw"));
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->value(QStringLiteral("error")), kZDProtocolNoError);
+    const std::shared_ptr<TestClient::Reply> reply = ann.start(
+        kZDProtocolConnectionRequest, {{QStringLiteral("email"), kAnnEmail},
+                                       {QStringLiteral("password"), QStringLiteral("ann-pw")}});
+    ASSERT_TRUE(waitUntil([&] { return reply->done; }, kTimeoutMs));
+    ASSERT_TRUE(reply->body);
+    EXPECT_EQ(reply->body->value(QStringLiteral("error")), kZDProtocolNoError);
     EXPECT_EQ(process.state(), QProcess::Running);
     if (PeakMemory::kMeaningful) {
         EXPECT_LT(PeakMemory::peakKiB(QString::number(pid)), 256 * 1024);
