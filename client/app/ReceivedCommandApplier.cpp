@@ -3,6 +3,7 @@
 #include "DictionaryValues.h"
 #include "Localization.h"
 #include "ProtocolConstants.h"
+#include "ReceivedTaskMerge.h"
 #include "TaskRelationMerge.h"
 #include "ZeltoDocument.h"
 
@@ -313,19 +314,19 @@ bool ReceivedCommandApplier::updateTask(const QVariant& object)
     if (!local || updated->ID() == 0)
         return false;
 
-    TaskRelationMerge::takeValues(*local, *updated);
-    // The server's stamps come in, but the edit lock is this client's to keep. An absent lock
-    // stays absent (it reads NO), so that the copy's form equals the server's.
-    const std::optional<QVariant> lock =
-        local->attributes().contains(kZeltoTaskEditedAttribute)
-            ? std::optional<QVariant>(local->attributes().value(kZeltoTaskEditedAttribute))
-            : std::nullopt;
-    local->attributes() = updated->attributes();
-    if (lock)
-        local->attributes().insert(kZeltoTaskEditedAttribute, toBool(*lock));
-    else
-        local->attributes().remove(kZeltoTaskEditedAttribute);
-    TaskRelationMerge::mergeRelations(m_document, *local, *updated);
+    // The task under edit here keeps what the edit changed; the edit then goes on from what
+    // the server holds now.
+    const bool edited =
+        local->ID() == m_context->editedTaskID && !m_context->editedTaskServerForm.isEmpty();
+    const std::unique_ptr<ZeltoTask> editStart =
+        edited ? ZeltoTask::initFromDictionnary(m_context->editedTaskServerForm) : nullptr;
+    const std::unique_ptr<ZeltoTask> taken =
+        ReceivedTaskMerge::taken(*local, *updated, editStart.get());
+    TaskRelationMerge::takeValues(*local, *taken);
+    local->attributes() = taken->attributes();
+    TaskRelationMerge::mergeRelations(m_document, *local, *taken);
+    if (edited)
+        m_effect.editedTaskServerForm = updated->toDictionnary();
 
     m_effect.changedTaskID = local->ID();
     m_effect.touchedTaskIDs.append(local->ID());

@@ -18,6 +18,9 @@ struct ReceivedCommandContext
     // A category this client creates during the edit joins the edited task only when the
     // account may assign tasks: the server refuses the update otherwise.
     bool mayAssignEditedTask = true;
+    // The edited task as the server holds it, as far as this client knows: an UpdateTask of it
+    // is merged against this form, so that what the edit changed meanwhile stays.
+    QVariantMap editedTaskServerForm = {};
 };
 
 // What the user interface has to do after a command was applied. All false or empty when the
@@ -46,6 +49,9 @@ struct ReceivedCommandEffect
     bool refreshTaskList = false;
     // A comment was added to changedTaskID: its thread and the unread badge follow.
     bool commentAdded = false;
+    // An UpdateTask was merged into the task being edited here (empty: none): the server holds
+    // this form of it now, and the editor shows the task again.
+    QVariantMap editedTaskServerForm;
     // The task the editor is to open on, 0.2 seconds later; 0 for none.
     quint64 openEditorOnTaskID = 0;
     // What left the document (0 or empty: nothing): a window that shows it lets go of it.

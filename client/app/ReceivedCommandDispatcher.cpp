@@ -29,9 +29,13 @@ void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
     context.userID = session.clientService()->userID();
     context.newTaskUserAssignement = session.newTaskUserAssignement();
     context.editedTaskID = m_host.commands().editedTaskID();
+    context.editedTaskServerForm = m_host.commands().editedTaskServerForm();
     context.mayAssignEditedTask = session.user() && session.user()->canAssignTask();
     const ReceivedCommandEffect effect =
         ReceivedCommandApplier(*session.document()).apply(command, context);
+    // First: a selection set again below may end the edit, which is judged against this form.
+    if (!effect.editedTaskServerForm.isEmpty())
+        m_host.commands().editedTaskMerged(effect.editedTaskServerForm);
 
     if (effect.recountSidebar)
         m_host.sidebar().refreshOutlineViewItem();

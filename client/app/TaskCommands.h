@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QtGlobal>
+#include <QVariantMap>
 
 class ZeltoCategory;
 class ZeltoTask;
@@ -24,6 +25,12 @@ public:
     // Ends a running edit, sending the task while a service is connected (the connection may
     // already be gone: then the edit just ends); nothing when no edit runs.
     virtual void endTaskEditing() = 0;
+    // The edited task as the server holds it, as far as this client knows: taken when the edit
+    // started, replaced by each received update of it; empty while no edit runs.
+    virtual QVariantMap editedTaskServerForm() const { return {}; }
+    // A received update of the edited task was merged into it: the server holds `serverForm`
+    // now, which the edit's end is judged against, and the editor shows the task again.
+    virtual void editedTaskMerged(const QVariantMap& serverForm) { Q_UNUSED(serverForm) }
     virtual void addCategory() = 0;
     virtual void deleteCategory() = 0;
     virtual void print() = 0;

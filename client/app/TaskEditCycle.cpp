@@ -1,5 +1,6 @@
 #include "TaskEditCycle.h"
 
+#include "DictionaryValues.h"
 #include "TaskCommandSender.h"
 #include "ZeltoDocument.h"
 
@@ -8,6 +9,12 @@
 ZeltoTask* TaskEditCycle::editedTask() const
 {
     return m_editedTaskID ? m_sender.document().taskForID(m_editedTaskID) : nullptr;
+}
+
+void TaskEditCycle::serverTaskChanged(const QVariantMap& form)
+{
+    if (isEditing() && DictionaryValues::readUInt64(form, QStringLiteral("ID")) == m_editedTaskID)
+        m_serverForm = form;
 }
 
 bool TaskEditCycle::start(ZeltoTask& task, Origin origin)

@@ -24,6 +24,11 @@ public:
     quint64 editedTaskID() const { return m_editedTaskID; }
     // The document's own task object, or none (also when the task was deleted meanwhile).
     ZeltoTask* editedTask() const;
+    // The edited task as the server holds it; empty while no edit runs.
+    QVariantMap serverForm() const { return isEditing() ? m_serverForm : QVariantMap(); }
+    // A received update of the edited task: the server holds this form now. Another task's
+    // form changes nothing.
+    void serverTaskChanged(const QVariantMap& form);
 
     // Sends StartTaskEditing and makes the task the edited one. Refused (nothing sent) while
     // an edit runs, for a locked task, and for a task the user may not edit; a task the user

@@ -169,6 +169,16 @@ void TaskCommandsArea::endTaskEditing()
     m_inspector->endTaskEditing();
 }
 
+QVariantMap TaskCommandsArea::editedTaskServerForm() const
+{
+    return m_inspector->editedTaskServerForm();
+}
+
+void TaskCommandsArea::editedTaskMerged(const QVariantMap& serverForm)
+{
+    m_inspector->editedTaskMerged(serverForm);
+}
+
 void TaskCommandsArea::editingChanged(bool editing, quint64 taskID)
 {
     m_host.setEditTaskState(editing);
@@ -338,6 +348,8 @@ void TaskCommandsArea::attachDocuments(TaskDocumentViewController& panel)
         editor.setDocumentsSection(section);
         connect(&editor, &TaskInspectorViewController::editedTaskChanged, section,
                 &TaskDocumentsSection::setEditedTask);
+        connect(&editor, &TaskInspectorViewController::editedTaskShownAgain, section,
+                &TaskDocumentsSection::showTaskAgain);
     }
     m_inspector->setDocumentsPanel(&panel);
     connect(m_inspector.get(), &TaskInspectorHost::infoShownForTask, &panel,

@@ -48,6 +48,8 @@ public:
     void editSelectedTask() override;
     quint64 editedTaskID() const override;
     void endTaskEditing() override;
+    QVariantMap editedTaskServerForm() const override;
+    void editedTaskMerged(const QVariantMap& serverForm) override;
     void addCategory() override;
     void deleteCategory() override;
     void print() override;

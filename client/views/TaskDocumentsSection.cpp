@@ -59,6 +59,17 @@ ZeltoTask* TaskDocumentsSection::editedTask() const
     return m_document && m_taskID ? m_document->taskForID(m_taskID) : nullptr;
 }
 
+void TaskDocumentsSection::showTaskAgain()
+{
+    const ZeltoTask* task = editedTask();
+    QStringList shown;
+    for (int row = 0; row < list()->count(); ++row)
+        shown.append(list()->item(row)->data(Qt::UserRole).toString());
+    if (!task || shown != task->documentsFile())
+        showDocuments();
+    updateButtons();
+}
+
 void TaskDocumentsSection::showDocuments()
 {
     const ZeltoTask* task = editedTask();

@@ -26,6 +26,9 @@ public:
     // new edit starts with no added documents.
     void setEditedTask(ZeltoDocument* document, quint64 taskID);
     void setOpenPanel(OpenPanel panel) { m_openPanel = std::move(panel); }
+    // The edited task changed under the edit (a received update): its list is shown again
+    // when it differs, with the documents added in this edit and the transfers kept.
+    void showTaskAgain();
 
     // The add button's action: one file from the open panel.
     void addDocumentFile();

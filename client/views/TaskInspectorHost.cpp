@@ -140,6 +140,19 @@ bool TaskInspectorHost::startTaskEditing(ZeltoTask& task, TaskEditCycle::Origin 
     return true;
 }
 
+QVariantMap TaskInspectorHost::editedTaskServerForm() const
+{
+    return m_cycle ? m_cycle->serverForm() : QVariantMap();
+}
+
+void TaskInspectorHost::editedTaskMerged(const QVariantMap& serverForm)
+{
+    if (!isEditingTask())
+        return;
+    m_cycle->serverTaskChanged(serverForm);
+    m_editor.showTaskAgain();
+}
+
 void TaskInspectorHost::endTaskEditing()
 {
     if (!isEditingTask())

@@ -68,6 +68,10 @@ public:
 
     bool isEditingTask() const;
     quint64 editedTaskID() const { return m_cycle ? m_cycle->editedTaskID() : 0; }
+    QVariantMap editedTaskServerForm() const;
+    // A received update was merged into the edited task: the cycle takes the server's new
+    // form, and the editor shows the task again.
+    void editedTaskMerged(const QVariantMap& serverForm);
     // The task whose palette is the inspector area's view; 0 for none.
     quint64 shownInfoTaskID() const;
 

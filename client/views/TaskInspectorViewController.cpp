@@ -167,23 +167,42 @@ void TaskInspectorViewController::showEvent(QShowEvent* event)
 
 void TaskInspectorViewController::showTask()
 {
+    showValues();
+    m_ui->tagField->input()->clear();
+    showTags();
+}
+
+void TaskInspectorViewController::showTaskAgain()
+{
+    showValues();
+    showTags();
+    showTokens();
+    rebuildMenus();
+    emit editedTaskShownAgain();
+}
+
+void TaskInspectorViewController::showValues()
+{
+    // Setting a text field moves its cursor and drops its undo history: only what differs.
     m_showing = true;
     const ZeltoTask* task = editedTask();
-    m_ui->titleField->setText(task ? task->title() : QString());
+    const QString title = task ? task->title() : QString();
+    if (m_ui->titleField->text() != title)
+        m_ui->titleField->setText(title);
     showDueTime(!(task && task->noDueTime()));
-    m_ui->dueDateField->setDateTime(task && task->date().isValid() ? task->date().toLocalTime()
-                                                                   : QDateTime());
     m_ui->noDueDateBox->setChecked(task && task->noDueDate());
     m_ui->dueDateField->setEnabled(!(task && task->noDueDate()));
     m_ui->dueDateCalendarButton->setEnabled(!(task && task->noDueDate()));
     m_ui->noDueTimeBox->setChecked(task && task->noDueTime());
-    m_ui->priorityField->setValue(task ? task->priority() : 0);
+    const double priority = task ? task->priority() : 0;
+    if (m_ui->priorityField->value() != priority)
+        m_ui->priorityField->setValue(priority);
     m_ui->doneBox->setChecked(task && task->done());
     m_ui->flaggedBox->setChecked(task && task->flagged());
-    m_ui->descriptionField->setPlainText(task ? task->description() : QString());
-    m_ui->tagField->input()->clear();
+    const QString description = task ? task->description() : QString();
+    if (m_ui->descriptionField->toPlainText() != description)
+        m_ui->descriptionField->setPlainText(description);
     m_showing = false;
-    showTags();
 }
 
 void TaskInspectorViewController::showTags()
@@ -200,13 +219,19 @@ void TaskInspectorViewController::showDueTime(bool shown)
 {
     // The date panel opened from the field follows what the field shows. A field without time
     // sets its time to midnight: it shows the task's own again, which stays the task's.
+    // Both are set only when they differ, as the field may be being typed in.
     const bool showing = m_showing;
     m_showing = true;
-    m_ui->dueDateField->setDisplayFormat(shown ? m_dueFormatWithTime
-                                               : locale().dateFormat(QLocale::ShortFormat));
+    QDateTimeEdit& field = *m_ui->dueDateField;
+    const QString format = shown ? m_dueFormatWithTime : locale().dateFormat(QLocale::ShortFormat);
+    if (field.displayFormat() != format)
+        field.setDisplayFormat(format);
     const ZeltoTask* task = editedTask();
-    if (task && task->date().isValid())
-        m_ui->dueDateField->setDateTime(task->date().toLocalTime());
+    if (task && task->date().isValid()) {
+        const QDateTime due = task->date().toLocalTime();
+        if (shown ? field.dateTime() != due : field.date() != due.date())
+            field.setDateTime(due);
+    }
     m_showing = showing;
 }
 

@@ -54,6 +54,10 @@ public:
     void setTags(const QStringList& tags);
     // Takes in what a field still holds uncommitted (names typed into the tag field).
     void commitPendingEdits();
+    // The edited task changed under the edit (a received update merged into it): the fields,
+    // tokens and menus show it again. Only fields whose value differs are set, so a field being
+    // typed in keeps its text, cursor and undo history, and so does the tag field's input.
+    void showTaskAgain();
     QStringList tagCompletions(const QString& typed) const;
     QMenu* categoryAddMenu() const { return m_categoryAddMenu; }
     QMenu* userAddMenu() const { return m_userAddMenu; }
@@ -67,6 +71,8 @@ signals:
     void createNewCategory();
     // The edited task changed (0 when the edit ended): the documents section follows.
     void editedTaskChanged(ZeltoDocument* document, quint64 taskID);
+    // The same task is shown again (showTaskAgain): the documents section follows.
+    void editedTaskShownAgain();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +80,7 @@ protected:
 private:
     void connectFields();
     void showTask();
+    void showValues();
     // The due field shows the time, or the date alone while "No due time" is ticked.
     void showDueTime(bool shown);
     void rebuildMenus();

@@ -32,6 +32,7 @@
 #include "TaskInspectorHost.h"
 #include "TaskInspectorViewController.h"
 #include "TaskListView.h"
+#include "TokenStrip.h"
 #include "ui_ClientMainWindow.h"
 #include "ui_KorvelImportDialog.h"
 #include "ui_ServerSettingsWindowController.h"
@@ -41,6 +42,7 @@
 #include "ZeltoTaskListArea.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLineEdit>
@@ -678,6 +680,116 @@ void PrintTo(const WindowCase& c, std::ostream* out)
 
 INSTANTIATE_TEST_SUITE_P(Windows, OtherMembersTest, ::testing::ValuesIn(windowCases()),
                          [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// An update of the task Ann edits reaches her client during the edit: what she typed stays,
+// the rest of the update shows in her editor, and the end of her edit carries both.
+struct EditMergeCase
+{
+    const char* name;
+    // Before Ann's edit starts, in the same turn of the event loop.
+    std::function<void(F&, quint64 task)> before;
+    // During the edit: the update that reaches Ann, once it has been merged.
+    std::function<void(F&, quint64 task)> meanwhile;
+    // False: the update took the task out of the list shown, which empties the selection and
+    // so ends the edit.
+    bool editGoesOn;
+    std::function<void(const ZeltoTask& onServer)> expectOther;
+};
+
+class EditMergeTest : public OtherMembersFixture,
+                      public ::testing::WithParamInterface<EditMergeCase>
+{
+};
+
+const QString kBobsNotes = QStringLiteral("Bring the plans and the paint.");
+
+std::vector<EditMergeCase> editMergeCases()
+{
+    return {
+        // Bob's update left before Ann's lock reached him, so his client sent it.
+        {"AnotherMembersUpdate", [](F&, quint64) {},
+         [](F& f, quint64 id) {
+             QVariantMap form = f.bob->document().taskForID(id)->toDictionnary();
+             form.insert(QStringLiteral("description"), kBobsNotes);
+             form.insert(QStringLiteral("flagged"), true);
+             form.insert(QStringLiteral("tags"), QVariantList{QStringLiteral("blue")});
+             f.bob->delegate().session().clientService()->sendUserCommand(
+                 makeUserCommand(kZDZeltoProtocol_UpdateTask, form));
+             ASSERT_TRUE(waitUntil(
+                 [&] { return f.ann->document().taskForID(id)->description() == kBobsNotes; }));
+             TaskInspectorViewController& editor = f.ann->commands().inspector().editor();
+             EXPECT_EQ(editor.findChild<QPlainTextEdit*>("descriptionField")->toPlainText(),
+                       kBobsNotes);
+             EXPECT_TRUE(editor.findChild<QCheckBox*>("flaggedBox")->isChecked());
+             EXPECT_EQ(editor.findChild<TokenStrip*>("tagField")->texts(),
+                       QStringList{QStringLiteral("blue")});
+         },
+         true,
+         [](const ZeltoTask& task) {
+             EXPECT_EQ(task.description(), kBobsNotes);
+             EXPECT_TRUE(task.flagged());
+             EXPECT_EQ(task.tags(), QStringList{QStringLiteral("blue")});
+         }},
+        // Ann's own done box: the task here waits for the echo, which comes during the edit. A
+        // category's list hides done tasks.
+        {"TheEchoOfTheDoneBoxTickedJustBefore",
+         [](F& f, quint64 id) {
+             ASSERT_TRUE(f.ann->commands().toggleTaskState(*f.ann->document().taskForID(id)));
+         },
+         [](F& f, quint64 id) {
+             ASSERT_TRUE(waitUntil([&] { return f.ann->document().taskForID(id)->done(); }));
+         },
+         false,
+         [](const ZeltoTask& task) {
+             EXPECT_TRUE(task.done());
+         }},
+    };
+}
+
+TEST_P(EditMergeTest, TheEditKeepsWhatWasTypedAndEndsWithBothChanges)
+{
+    const EditMergeCase& c = GetParam();
+    const quint64 id = tasks[1];
+    ASSERT_TRUE(ann->clickTask(id));
+    c.before(*this, id);
+    ann->ui().editTaskItem->trigger();
+    ASSERT_EQ(ann->commands().editedTaskID(), id);
+    QLineEdit* title = ann->commands().inspector().editor().titleField();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral(" by Ann"));
+    ASSERT_FALSE(ann->document().taskForID(id)->done()) << "nothing has come back yet";
+
+    c.meanwhile(*this, id);
+    QString annsTitle = QStringLiteral("Task 1 by Ann");
+    EXPECT_EQ(ann->document().taskForID(id)->title(), annsTitle);
+    if (c.editGoesOn) {
+        ASSERT_EQ(ann->commands().editedTaskID(), id);
+        EXPECT_EQ(title->text(), annsTitle);
+        QTest::keyClicks(title, QStringLiteral(" today"));
+        annsTitle += QStringLiteral(" today");
+        ann->ui().editTaskItem->trigger();
+    }
+    ASSERT_EQ(ann->commands().editedTaskID(), 0u);
+
+    ASSERT_TRUE(waitUntil([&] { return server().document().taskForID(id)->title() == annsTitle; }));
+    settle(*bob);
+    settle(*ann);
+    const ZeltoTask& onServer = *server().document().taskForID(id);
+    EXPECT_EQ(onServer.title(), annsTitle);
+    c.expectOther(onServer);
+    EXPECT_EQ(differenceFromServer(*ann), QString());
+    EXPECT_EQ(differenceFromServer(*bob), QString());
+}
+
+void PrintTo(const EditMergeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Updates, EditMergeTest, ::testing::ValuesIn(editMergeCases()),
+                         [](const ::testing::TestParamInfo<EditMergeCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -68,7 +68,8 @@ bool isEmpty(const ReceivedCommandEffect& effect)
     return effect.activityText.isEmpty() && effect.changedTaskID == 0 && !effect.rebuildSidebar &&
            !effect.refreshTaskEditor && !effect.taskDidUpdate && !effect.refreshTaskList &&
            !effect.commentAdded && effect.openEditorOnTaskID == 0 && effect.removedTaskID == 0 &&
-           effect.removedCategoryID == 0 && effect.removedMemberID == 0;
+           effect.removedCategoryID == 0 && effect.removedMemberID == 0 &&
+           effect.editedTaskServerForm.isEmpty();
 }
 
 bool edited(const QVariantMap& attributes)
@@ -438,6 +439,47 @@ INSTANTIATE_TEST_SUITE_P(Locks, UpdateTaskLock,
                          [](const ::testing::TestParamInfo<LockCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// Another member's update of the task being edited here: the edit moved it out of its only
+// category and renamed it; the update adds a tag and ticks it done.
+TEST(UpdateOfTheEditedTask, KeepsTheEditAndTakesTheRestThroughTheDocument)
+{
+    const std::unique_ptr<ZeltoDocument> document = makeDocument();
+    ZeltoTask* task = document->taskForID(kTask);
+    const QVariantMap start = task->toDictionnary();
+    task->setTitle(QStringLiteral("Paint the shed"));
+    document->removeTaskFromCategory(task, document->categoryForID(kHome));
+    const quint64 none = document->uncategorizedTasks()->ID();
+    ASSERT_EQ(task->categories(), QList<quint64>{none});
+
+    QVariantMap form = start;
+    form.insert(QStringLiteral("title"), QStringLiteral("Paint it blue"));
+    form.insert(QStringLiteral("done"), true);
+    form.insert(QStringLiteral("tags"), QVariantList{"red", "blue"});
+    const QVariantMap update =
+        makeUserCommand(kZDZeltoProtocol_UpdateTask, signedBy(false, {{"task", form}}));
+    ReceivedCommandContext context{kOwnID, 0, kTask};
+    context.editedTaskServerForm = start;
+    const ReceivedCommandEffect effect = ReceivedCommandApplier(*document).apply(update, context);
+
+    EXPECT_EQ(task->title(), QStringLiteral("Paint the shed"));
+    EXPECT_TRUE(task->done());
+    EXPECT_EQ(task->categories(), QList<quint64>{none});
+    EXPECT_FALSE(document->categoryForID(kHome)->tasks().contains(kTask));
+    EXPECT_TRUE(document->uncategorizedTasks()->tasks().contains(kTask));
+    EXPECT_EQ(task->tags(), (QStringList{"red", "blue"}));
+    ASSERT_NE(document->tagByName(QStringLiteral("blue")), nullptr);
+    EXPECT_TRUE(document->tagByName(QStringLiteral("blue"))->tasks().contains(kTask));
+    EXPECT_EQ(effect.editedTaskServerForm, ZeltoTask::initFromDictionnary(form)->toDictionnary())
+        << "the edit goes on from what the server holds now";
+
+    // An update of the same task while no edit runs takes everything.
+    const ReceivedCommandEffect unedited =
+        ReceivedCommandApplier(*document).apply(update, {kOwnID, 0, 0});
+    EXPECT_EQ(task->title(), QStringLiteral("Paint it blue"));
+    EXPECT_EQ(task->categories(), QList<quint64>{kHome});
+    EXPECT_TRUE(unedited.editedTaskServerForm.isEmpty());
+}
 
 TEST(OwnAddTasks, AssignsTheNewTaskAndOpensTheEditor)
 {

@@ -406,6 +406,29 @@ TEST(TaskEditCycle, AnUpdateTheServerWouldRefuseStillEndsTheEdit)
     EXPECT_EQ(session.names(), (QStringList{kStart, kEnd}));
 }
 
+// An administrator moved the task into Work during the edit, and the update was merged into
+// it here: without the assign right the edit's end goes out only when judged against what the
+// server holds now, not against the task as it was when the edit started.
+TEST(TaskEditCycle, TheEndIsJudgedAgainstTheLastUpdateReceived)
+{
+    Session session(Who::BobWithoutAssign);
+    TaskEditCycle cycle(session.sender);
+    ZeltoTask& task = session.team.task(kBobsTask);
+    ASSERT_TRUE(cycle.start(task, TaskEditCycle::Origin::User));
+    session.team.document.addTaskToCategory(&task, session.team.document.categoryForID(kWork));
+    QVariantMap received = task.toDictionnary();
+    cycle.serverTaskChanged(session.team.task(kAnnsTask).toDictionnary());
+    EXPECT_NE(cycle.serverForm(), received) << "another task's form changes nothing";
+    cycle.serverTaskChanged(received);
+    EXPECT_EQ(cycle.serverForm(), received);
+    task.setTitle(QStringLiteral("Renamed"));
+    cycle.end();
+    ASSERT_EQ(session.names(), (QStringList{kStart, kUpdate, kEnd}));
+    EXPECT_EQ(session.sent[1].value(QStringLiteral("object")).toMap().value("title"),
+              QStringLiteral("Renamed"));
+    EXPECT_TRUE(cycle.serverForm().isEmpty()) << "no edit runs";
+}
+
 TEST(TaskCheckOff, SendsACopyWithDoneInvertedAndLeavesTheTask)
 {
     Session session(Who::Bob);

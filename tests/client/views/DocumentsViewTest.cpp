@@ -186,6 +186,35 @@ TEST(TaskDocumentsSection, DeleteButtonFollowsTheSelection)
     EXPECT_FALSE(section.addDocumentButton()->isEnabled());
 }
 
+// A received update merged a document another member attached into the task while an upload of
+// this edit runs: the list shows both, and the upload stays this edit's own.
+TEST(TaskDocumentsSection, ShowingTheTaskAgainKeepsTheUploadsOfTheEdit)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    writeFile(small, "x");
+    ZeltoDocument document;
+    ZeltoTask& task = *document.addTask(std::make_unique<ZeltoTask>(7));
+    TaskDocumentsSection section(localStorage(QString()));
+    Alerts alerts;
+    section.setAlert(alerts.alert());
+    section.setEditedTask(&document, task.ID());
+    QSignalSpy ended(&section, &DocumentListView::transferEnded);
+    ASSERT_TRUE(dragAccepted(section, {QUrl::fromLocalFile(small)}, true));
+    const QString uploading = task.documentsFile().first();
+
+    task.addDocumentFile(QStringLiteral("U5_bob.txt"));
+    section.showTaskAgain();
+    ASSERT_EQ(section.list()->count(), 2);
+    EXPECT_EQ(section.list()->item(1)->data(Qt::UserRole).toString(), QStringLiteral("U5_bob.txt"));
+    EXPECT_TRUE(section.isTransferring(uploading));
+    EXPECT_EQ(section.documentAdded().names(), QStringList{uploading});
+
+    // No storage here: the upload fails, and only its document goes.
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_EQ(task.documentsFile(), QStringList{QStringLiteral("U5_bob.txt")});
+}
+
 TEST(DocumentTransfers, GoingAwayEndsEachOfItsDownloadsFirst)
 {
     // A storage that takes connections and never answers: the downloads wait, their starts

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QDateTimeEdit>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -290,4 +291,57 @@ TEST_F(TaskEditorWidget, TheTagFieldIsATokenField)
         EXPECT_GE(refreshes.count(), 1) << "the sidebar follows";
     }
     EXPECT_EQ(editor.tagCompletions(QStringLiteral("Pro")), QStringList{QStringLiteral("Project")});
+}
+
+// A received update merged into the task under edit: the editor shows the task again, and the
+// fields the user is typing in (which hold the task's values already) keep their text, cursor
+// and undo history; so does the tag still being typed.
+TEST_F(TaskEditorWidget, ShowingTheTaskAgainLeavesWhatIsBeingTyped)
+{
+    open(annAccount());
+    QLineEdit* title = editor.titleField();
+    title->setFocus();
+    title->end(false);
+    QTest::keyClicks(title, QStringLiteral(" today"));
+    title->home(false);
+    auto* notes = child<QPlainTextEdit>("descriptionField");
+    QTest::keyClicks(notes, QStringLiteral(" Two coats."));
+    const QString typedNotes = notes->toPlainText();
+    QLineEdit* tagInput = child<TokenStrip>("tagField")->input();
+    QTest::keyClicks(tagInput, QStringLiteral("Sh"));
+
+    // What the merge took from the server.
+    task().setDone(true);
+    task().setFlagged(true);
+    task().setPriority(2);
+    document->tagTaskWithTag(&task(), QStringLiteral("blue"));
+    document->addTaskToCategory(&task(), document->categoryForID(kWork));
+    document->assignTaskToUser(&task(), document->userForID(kBob));
+    QSignalSpy shownAgain(&editor, &TaskInspectorViewController::editedTaskShownAgain);
+    editor.showTaskAgain();
+
+    EXPECT_TRUE(child<QCheckBox>("doneBox")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>("flaggedBox")->isChecked());
+    EXPECT_EQ(child<QDoubleSpinBox>("priorityField")->value(), 2.0);
+    EXPECT_EQ(child<TokenStrip>("tagField")->texts(), QStringList{QStringLiteral("blue")});
+    EXPECT_EQ(child<TokenStrip>("categoryField")->texts(),
+              (QStringList{QStringLiteral("Home"), QStringLiteral("Work")}));
+    EXPECT_EQ(child<TokenStrip>("userField")->texts(),
+              (QStringList{QStringLiteral("Ann"), QStringLiteral("Bob")}));
+    QStringList offered;
+    for (QAction* action : editor.categoryAddMenu()->actions())
+        offered.append(action->text());
+    EXPECT_FALSE(offered.contains(QStringLiteral("Work"))) << "the menus follow";
+    EXPECT_EQ(shownAgain.count(), 1) << "the documents section follows";
+
+    EXPECT_EQ(title->cursorPosition(), 0);
+    EXPECT_TRUE(title->isUndoAvailable());
+    EXPECT_TRUE(notes->document()->isUndoAvailable());
+    EXPECT_EQ(tagInput->text(), QStringLiteral("Sh"));
+    QTest::keyClicks(title, QStringLiteral("Re: "));
+    EXPECT_EQ(task().title(), QStringLiteral("Re: Paint the fence today"));
+    EXPECT_EQ(notes->toPlainText(), typedNotes);
+    EXPECT_EQ(task().description(), typedNotes);
+    editor.commitPendingEdits();
+    EXPECT_EQ(task().tags(), (QStringList{QStringLiteral("blue"), QStringLiteral("Sh")}));
 }
