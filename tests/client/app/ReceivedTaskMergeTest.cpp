@@ -182,6 +182,11 @@ TEST_P(ReceivedTaskMergeTest, KeepsWhatTheEditChangedAndTakesTheRest)
     EXPECT_EQ(got.keys(), expected.keys());
 }
 
+void PrintTo(const MergeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ReceivedTaskMergeTest, ::testing::ValuesIn(kMergeCases),
                          [](const ::testing::TestParamInfo<MergeCase>& info) {
                              return std::string(info.param.name);
