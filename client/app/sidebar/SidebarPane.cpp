@@ -7,7 +7,7 @@
 #include "SidebarItemList.h"
 #include "SidebarModel.h"
 #include "SidebarRowDelegate.h"
-#include "SidebarSelectionRule.h"
+#include "SidebarSelection.h"
 #include "SidebarTaskQuery.h"
 #include "TaskPasteboard.h"
 #include "User.h"

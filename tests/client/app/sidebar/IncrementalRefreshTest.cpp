@@ -12,7 +12,7 @@
 #include "ReceivedCommandApplier.h"
 #include "SidebarCounts.h"
 #include "SidebarItemList.h"
-#include "SidebarSelectionRule.h"
+#include "SidebarSelection.h"
 #include "SidebarTaskQuery.h"
 #include "TaskCalendar.h"
 #include "TaskListController.h"

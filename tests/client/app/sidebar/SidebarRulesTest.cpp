@@ -1,6 +1,6 @@
 #include "ClientTestDocuments.h"
 #include "SidebarItemList.h"
-#include "SidebarSelectionRule.h"
+#include "SidebarSelection.h"
 #include "SidebarTaskQuery.h"
 #include "TaskCalendar.h"
 #include "TaskDropRule.h"

@@ -38,7 +38,7 @@ public:
     void serviceDidConnectToServer(ClientService& from, const QVariantMap& info) override;
     void serviceReceivedCommand(ClientService& from, const QVariantMap& command) override;
 
-    CalendarHost host;
+    CalendarTestHost host;
     std::unique_ptr<TaskCalendarArea> area;
     std::unique_ptr<ReceivedCommandApplier> applier;
     ReceivedCommandContext context;

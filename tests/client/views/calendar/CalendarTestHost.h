@@ -53,10 +53,10 @@ public:
 };
 
 // The main window as the calendar area sees it: a session, the inspector area, the commands.
-class CalendarHost : public MainWindowHost
+class CalendarTestHost : public MainWindowHost
 {
 public:
-    CalendarHost()
+    CalendarTestHost()
     {
         m_sidebar = PlaceholderPanes::sidebar(*this);
         m_taskList = PlaceholderPanes::taskList(*this);

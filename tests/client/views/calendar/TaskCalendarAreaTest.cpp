@@ -56,7 +56,7 @@ protected:
     // Monday the 15th holds task 5, Tuesday the 16th task 7.
     static QPointF boxOf(quint64 id) { return QPointF(id == 5 ? 150 : 250, 10); }
 
-    CalendarHost host;
+    CalendarTestHost host;
     std::unique_ptr<TaskCalendarArea> area;
 };
 

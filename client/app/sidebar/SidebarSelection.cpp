@@ -1,4 +1,4 @@
-#include "SidebarSelectionRule.h"
+#include "SidebarSelection.h"
 
 #include "SidebarItem.h"
 #include "SidebarTaskQuery.h"
