@@ -11,4 +11,4 @@ if ! command -v xvfb-run >/dev/null; then
 fi
 cmake --build "$build" --target zelto_calendar_screenshot
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$build/tests/client/views/zelto_calendar_screenshot" "$root/docs"
+    "$build/tests/client/views/calendar/zelto_calendar_screenshot" "$root/docs"

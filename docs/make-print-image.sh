@@ -13,7 +13,7 @@ done
 cmake --build "$build" --target zelto_print_sample
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-QT_QPA_PLATFORM=offscreen "$build/tests/client/views/zelto_print_sample" "$work/list.pdf"
+QT_QPA_PLATFORM=offscreen "$build/tests/client/views/print/zelto_print_sample" "$work/list.pdf"
 pdftoppm -r 60 -png "$work/list.pdf" "$work/page"
 montage "$work"/page-*.png -tile x1 -geometry +12+12 -background '#c8c8c8' "$root/docs/print-view.png"
 echo "wrote docs/print-view.png"

@@ -29,9 +29,9 @@ QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
     "$root/docs/member-card.png" "$root/docs/quick-search.png"
 echo "wrote docs/member-card.png and docs/quick-search.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$build/tests/client/views/zelto_task_views_screenshot" \
+    "$build/tests/client/views/editor/zelto_task_views_screenshot" \
     "$root/docs/task-editor.png" "$root/docs/task-palette.png" "$root/docs/task-documents.png"
 echo "wrote docs/task-editor.png, docs/task-palette.png and docs/task-documents.png"
 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$build/tests/client/app/zelto_korvel_screenshot" "$root/docs/korvel-import.png"
+    "$build/tests/client/app/korvel/zelto_korvel_screenshot" "$root/docs/korvel-import.png"
 echo "wrote docs/korvel-import.png"
