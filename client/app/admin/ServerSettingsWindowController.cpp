@@ -7,6 +7,7 @@
 #include "ProtocolConstants.h"
 #include "StorageSettingsFields.h"
 #include "ui_ServerSettingsWindowController.h"
+#include "ZeltoUser.h"
 
 #include <QActionGroup>
 #include <QGuiApplication>
@@ -230,6 +231,28 @@ void ServerSettingsWindowController::accountRemoved(const QString& email)
         m_userModel->reload();
         updateDeleteButton();
     }
+}
+
+void ServerSettingsWindowController::accountChanged(const QString& previousEmail,
+                                                    const ZeltoUser& member)
+{
+    // The server finds an account by its present e-mail only: an update sent under the old one
+    // would be dropped.
+    if (m_editing == Editing::Account && m_editedEmail == previousEmail)
+        m_editedEmail = member.email();
+    const int row = m_userManagerList.indexOf(previousEmail);
+    if (row < 0)
+        return;
+    User account = m_userManagerList.at(row);
+    account.setName(member.name());
+    account.setEmail(member.email());
+    if (member.iconBase64().isEmpty())
+        account.attributes().remove(kUserAttributesBase64Icon);
+    else
+        account.attributes().insert(kUserAttributesBase64Icon, member.iconBase64());
+    m_userManagerList.rekey(previousEmail, account);
+    m_userModel->reload();
+    updateDeleteButton();
 }
 
 void ServerSettingsWindowController::userManagerAddUser()

@@ -39,6 +39,7 @@ public:
     void showForService(ClientService& service) override;
     void close() override;
     void accountRemoved(const QString& email) override;
+    void accountChanged(const QString& previousEmail, const ZeltoUser& member) override;
 
     bool ftpSettingsChanged() const { return m_ftpSettingsChanged; }
     bool smtpSettingsChanged() const { return m_smtpSettingsChanged; }

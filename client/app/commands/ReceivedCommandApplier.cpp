@@ -378,6 +378,8 @@ bool ReceivedCommandApplier::updateUser(const QVariant& object)
     if (!local)
         return false;
     const std::unique_ptr<ZeltoUser> updated = ZeltoUser::initFromDictionnary(*form);
+    m_effect.updatedMemberID = local->ID();
+    m_effect.updatedMemberPreviousEmail = local->email();
     local->setName(updated->name());
     local->setIconBase64(updated->iconBase64());
     if (updated->email() != local->email()) {

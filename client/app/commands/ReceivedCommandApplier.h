@@ -59,6 +59,10 @@ struct ReceivedCommandEffect
     quint64 removedCategoryID = 0;
     quint64 removedMemberID = 0;
     QString removedMemberEmail;
+    // A member's name, e-mail or picture changed (0: none), and the e-mail it had before, by
+    // which a window that lists accounts finds it.
+    quint64 updatedMemberID = 0;
+    QString updatedMemberPreviousEmail;
 };
 
 // Applies each user command that the server sends on to the local copy of the document, by

@@ -10,6 +10,7 @@
 #include "SidebarArea.h"
 #include "TaskCommands.h"
 #include "User.h"
+#include "ZeltoDocument.h"
 
 ReceivedCommandDispatcher::ReceivedCommandDispatcher(MainWindowHost& host,
                                                      DashboardController& dashboard,
@@ -50,6 +51,10 @@ void ReceivedCommandDispatcher::dispatch(const QVariantMap& command)
     // A member leaves the document with its account: the settings window lets go of it.
     if (!effect.removedMemberEmail.isEmpty() && m_serverSettings)
         m_serverSettings->accountRemoved(effect.removedMemberEmail);
+    if (effect.updatedMemberID != 0 && m_serverSettings) {
+        if (const ZeltoUser* member = session.document()->userForID(effect.updatedMemberID))
+            m_serverSettings->accountChanged(effect.updatedMemberPreviousEmail, *member);
+    }
     // A copy: an observer may unregister itself while told.
     const QList<ReceivedCommandObserver*> observers = m_observers;
     for (ReceivedCommandObserver* observer : observers)

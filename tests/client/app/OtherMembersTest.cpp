@@ -634,6 +634,51 @@ TEST_F(OtherMembersFixture, TheSelectionFollowsItsTaskAndDeleteTakesTheHighlight
     EXPECT_EQ(differenceFromServer(*bob), QString());
 }
 
+// Bob gives Carl another e-mail while Ann's settings window lists him and her sheet is open on
+// him: her list follows, and her sheet's changes reach Carl's account (the server finds accounts
+// by their present e-mail only; sent under the old one, they were dropped).
+TEST_F(OtherMembersFixture, AnAccountsNewEmailReachesTheOtherAdministratorsWindow)
+{
+    const QString newEmail = QStringLiteral("carl@elsewhere.example");
+    const qsizetype accountCount = accounts().allUsers().size();
+    ann->ui().serverSettingsAction->trigger();
+    ServerSettingsWindowController* annWindow = shownSettingsWindow({});
+    ASSERT_TRUE(annWindow);
+    annWindow->userEditRow(rowOfAccount(*annWindow, kCarlEmail));
+    ASSERT_TRUE(ann->accountSheet().isVisible());
+
+    const QList<QWidget*> before{annWindow};
+    bob->ui().serverSettingsAction->trigger();
+    ServerSettingsWindowController* bobWindow = shownSettingsWindow(before);
+    ASSERT_TRUE(bobWindow);
+    bobWindow->userEditRow(rowOfAccount(*bobWindow, kCarlEmail));
+    auto* bobsEmailField = bob->accountSheet().findChild<QLineEdit*>("userEmailField");
+    ASSERT_TRUE(bobsEmailField);
+    bobsEmailField->setText(newEmail);
+    QTest::mouseClick(bob->accountSheet().findChild<QPushButton*>("okButton"), Qt::LeftButton);
+    bobWindow->hide();
+
+    ASSERT_TRUE(waitUntil([&] { return rowOfAccount(*annWindow, newEmail) >= 0; }));
+    EXPECT_EQ(rowOfAccount(*annWindow, kCarlEmail), -1);
+    ASSERT_TRUE(ann->accountSheet().isVisible());
+    auto* annsNameField = ann->accountSheet().findChild<QLineEdit*>("userNameField");
+    ASSERT_TRUE(annsNameField);
+    annsNameField->setText(QStringLiteral("Carlos"));
+    // Her sheet still shows the e-mail it was opened with; what it shows is what she confirms.
+    const QString shownEmail = ann->accountSheet().findChild<QLineEdit*>("userEmailField")->text();
+    QTest::mouseClick(ann->accountSheet().findChild<QPushButton*>("okButton"), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] {
+        const std::shared_ptr<User> carl = accounts().userForEmail(shownEmail);
+        return carl && carl->name() == QStringLiteral("Carlos");
+    }));
+    EXPECT_EQ(accounts().allUsers().size(), accountCount);
+    settle(*bob);
+    settle(*ann);
+    EXPECT_EQ(differenceFromServer(*ann), QString());
+    EXPECT_EQ(differenceFromServer(*bob), QString());
+}
+
 TEST_P(OtherMembersTest, TheWindowLetsGoOfWhatTheOtherMemberChanged)
 {
     const WindowCase& c = GetParam();
