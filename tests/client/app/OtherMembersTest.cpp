@@ -17,6 +17,7 @@
 #include "KorvelPackageController.h"
 #include "MemberWindow.h"
 #include "MessageConnection.h"
+#include "NeededProgram.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
@@ -50,6 +51,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -337,6 +341,28 @@ void importWhileBobDeletes(F& f, const QString& into, quint64 deleted)
     EXPECT_TRUE(pressed);
 }
 
+// Ann prints her list to `pdf` through the print dialog, while Bob deletes `deleted`; answers
+// the printed text.
+QString printWhileBobDeletes(F& f, const QString& pdf, quint64 deleted)
+{
+    bool accepted = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        deleteTask(f, deleted);
+        dialog->printer()->setOutputFileName(pdf);
+        // Not accept(): it would take the file name back from the dialog's own fields.
+        dialog->done(QDialog::Accepted);
+        accepted = true;
+    });
+    f.ann->ui().printAction->trigger();
+    EXPECT_TRUE(accepted);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(NeededProgram::ranToSuccess(text));
+    return QString::fromUtf8(text.readAllStandardOutput());
+}
+
 QPointF pointOfDay(CalendarView& grid, QDate day)
 {
     return QPointF((double(grid.beginDate().daysTo(day)) + 0.5) * grid.pixelPerDay(), 10);
@@ -572,6 +598,17 @@ std::vector<WindowCase> windowCases()
                                       "meanwhile. Nothing was exported."));
              EXPECT_FALSE(QFile::exists(f.packageDir.filePath(QStringLiteral("Garden.kvl"))));
          },
+         {}},
+        {"PrintWhileAShownTaskGoes",
+         [](F& f) {
+             const QString page = printWhileBobDeletes(
+                 f, f.packageDir.filePath(QStringLiteral("Work.pdf")), f.tasks[1]);
+             EXPECT_TRUE(page.contains(QStringLiteral("Task 0"))) << page.toStdString();
+             EXPECT_FALSE(page.contains(QStringLiteral("Task 1"))) << "the gone task is printed";
+             return f.tasks[1];
+         },
+         [](F&, quint64) {},
+         [](F&, quint64) {},
          {}},
         {"CalendarDragOfADeletedTask",
          [](F& f) {
