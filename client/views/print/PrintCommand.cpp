@@ -11,10 +11,10 @@
 #include <QSaveFile>
 
 namespace {
-QString& dialogFreePdfPath()
+PrintCommand::DialogStandIn& dialogStandIn()
 {
-    static QString path;
-    return path;
+    static PrintCommand::DialogStandIn standIn;
+    return standIn;
 }
 } // namespace
 
@@ -41,8 +41,10 @@ bool PrintCommand::printOn(QPagedPaintDevice& device, const QList<PrintSection>&
 void PrintCommand::run(QWidget* parent, const std::function<QList<PrintSection>()>& sections,
                        const QString& title)
 {
-    if (!dialogFreePdfPath().isEmpty()) {
-        printToPdf(dialogFreePdfPath(), sections(), title);
+    if (dialogStandIn()) {
+        const QString pdf = dialogStandIn()();
+        if (!pdf.isEmpty())
+            printToPdf(pdf, sections(), title);
         return;
     }
     static QPrinter printer(QPrinter::HighResolution);
@@ -77,7 +79,7 @@ QPageLayout PrintCommand::defaultLayout()
                        QPageLayout::Point);
 }
 
-void PrintCommand::setDialogFreePdfPath(const QString& path)
+void PrintCommand::setDialogStandIn(DialogStandIn standIn)
 {
-    dialogFreePdfPath() = path;
+    dialogStandIn() = std::move(standIn);
 }

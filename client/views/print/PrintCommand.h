@@ -38,7 +38,9 @@ public:
 
     static QPageLayout defaultLayout();
 
-    // For tests: while a path is set, run() writes that PDF file instead of showing the
-    // dialog. An empty path brings the dialog back.
-    static void setDialogFreePdfPath(const QString& path);
+    // For tests: while set, run() calls the stand-in where it would show the dialog (other
+    // members' commands may arrive meanwhile, as under the modal dialog) and writes the PDF
+    // file it answers; an empty answer is a cancelled dialog. Unset brings the dialog back.
+    using DialogStandIn = std::function<QString()>;
+    static void setDialogStandIn(DialogStandIn standIn);
 };

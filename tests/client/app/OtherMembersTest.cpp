@@ -18,6 +18,7 @@
 #include "MemberWindow.h"
 #include "MessageConnection.h"
 #include "NeededProgram.h"
+#include "PrintCommand.h"
 #include "PropertyListCoder.h"
 #include "ProtocolConstants.h"
 #include "ProtocolMessages.h"
@@ -51,8 +52,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -341,22 +340,19 @@ void importWhileBobDeletes(F& f, const QString& into, quint64 deleted)
     EXPECT_TRUE(pressed);
 }
 
-// Ann prints her list to `pdf` through the print dialog, while Bob deletes `deleted`; answers
+// Ann prints her list to `pdf`; Bob deletes `deleted` while her print dialog is open. Answers
 // the printed text.
 QString printWhileBobDeletes(F& f, const QString& pdf, quint64 deleted)
 {
-    bool accepted = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(dialog);
+    bool shown = false;
+    PrintCommand::setDialogStandIn([&] {
+        shown = true;
         deleteTask(f, deleted);
-        dialog->printer()->setOutputFileName(pdf);
-        // Not accept(): it would take the file name back from the dialog's own fields.
-        dialog->done(QDialog::Accepted);
-        accepted = true;
+        return pdf;
     });
     f.ann->ui().printAction->trigger();
-    EXPECT_TRUE(accepted);
+    PrintCommand::setDialogStandIn(nullptr);
+    EXPECT_TRUE(shown);
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     EXPECT_TRUE(NeededProgram::ranToSuccess(text));

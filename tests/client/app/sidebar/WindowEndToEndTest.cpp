@@ -230,7 +230,7 @@ TEST_F(WindowEndToEndTest, PrintWritesTheDisplayedListUnderTheSelectionsTitle)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
-    PrintCommand::setDialogFreePdfPath(pdf);
+    PrintCommand::setDialogStandIn([pdf] { return pdf; });
     const struct
     {
         QString row;
@@ -265,7 +265,7 @@ TEST_F(WindowEndToEndTest, PrintWritesTheDisplayedListUnderTheSelectionsTitle)
             EXPECT_TRUE(page.contains(test.task)) << page.toStdString();
         }
     }
-    PrintCommand::setDialogFreePdfPath(QString());
+    PrintCommand::setDialogStandIn(nullptr);
 }
 
 TEST_F(WindowEndToEndTest, TheStatusMenuOpensTheFocusRowsTheSidebarShows)
