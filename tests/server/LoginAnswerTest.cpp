@@ -151,4 +151,35 @@ TEST_F(LoginAnswerTest, LoginsRacingChangesSeeEachChangeOnce)
     }
 }
 
+// Carl's clients go at every stage of their logins (password check, coding of the answer,
+// sending it) while Bob keeps changing the document, so that codings start and end around
+// them: the server drops what was meant for them and goes on serving everyone else.
+TEST_F(LoginAnswerTest, ClientsThatGoDuringTheirLoginLeaveTheOthersServed)
+{
+    constexpr int kClients = 16;
+    setSetupAdjustment(
+        [](DocumentServerSetup& setup) { setup.transportLimits.maxFrameBytes = 256 * 1024; });
+    addTeam();
+    addAccount(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw"));
+    const quint64 taskID = seedDocument(4000, false, kBobEmail).first();
+    startServer();
+    std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    QVariantMap task = server().document().taskForID(taskID)->toDictionnary();
+    for (int n = 0; n < kClients; ++n) {
+        std::unique_ptr<TestClient> carl = connectClient();
+        carl->start(kZDProtocolConnectionRequest, {{QStringLiteral("email"), kCarlEmail},
+                                                   {QStringLiteral("password"), "carl-pw"}});
+        task.insert(kTitle, QStringLiteral("Round %1").arg(n));
+        bob->sendCommand(kZDZeltoProtocol_UpdateTask, task);
+        spinEventLoop(4 * n);
+    }
+    const QString lastTitle = QStringLiteral("Round %1").arg(kClients - 1);
+    ASSERT_TRUE(
+        waitUntil([&] { return server().document().taskForID(taskID)->title() == lastTitle; }));
+    const std::optional<QVariantMap> answer = logInAgain(kCarlEmail, QStringLiteral("carl-pw"));
+    EXPECT_EQ(documentOf(answer), server().document().toDictionnary());
+    EXPECT_TRUE(waitUntil([&] { return server().clients().size() == 2; }))
+        << "Bob and the last Carl, not " << server().clients().size();
+}
+
 } // namespace
