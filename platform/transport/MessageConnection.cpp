@@ -26,6 +26,23 @@ MessageConnection::MessageConnection(QTcpSocket* socket, const TransportLimits& 
     m_state = State::Open;
     m_peerAddress = socket->peerAddress();
     m_peerPort = socket->peerPort();
+    // A socket that waited in the server's queue for a place may have read the peer's first
+    // requests, or its going, already: their signals went unheard. They are taken from the
+    // event loop, once whoever accepted the connection has connected to it.
+    if (socket->bytesAvailable() > 0 || socket->state() != QAbstractSocket::ConnectedState) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!m_socket)
+                    return;
+                if (m_socket->bytesAvailable() > 0)
+                    onReadyRead();
+                if (m_socket && m_state == State::Open &&
+                    m_socket->state() != QAbstractSocket::ConnectedState)
+                    onDisconnected();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 MessageConnection::~MessageConnection()

@@ -15,6 +15,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,71 @@ TEST_F(ListenerLimits, NoMoreThanTheCapLiveAtOnce)
     spinEventLoop(100);
     EXPECT_EQ(accepted.size(), 3u);
     EXPECT_EQ(listener.liveConnections(), 2);
+}
+
+// Peers that connect together are taken from the system together; past the cap they wait
+// for a place, and what they sent meanwhile (a login) is read once they have one.
+TEST_F(ListenerLimits, WhatAWaitingPeerSentIsReceivedOnceItHasAPlace)
+{
+    constexpr int kPeers = 4;
+    listener.setMaxConnections(1);
+    QList<QByteArray> received;
+    QObject::connect(&listener, &MessageListener::accepted, [&received](MessageConnection* c) {
+        QObject::connect(
+            c, &MessageConnection::receivedRequest,
+            [&received](const ReceivedRequest& request) { received.append(request.body); });
+    });
+    std::vector<std::unique_ptr<MessageConnection>> peers;
+    for (int n = 0; n < kPeers; ++n) {
+        peers.push_back(
+            std::make_unique<MessageConnection>(QStringLiteral("127.0.0.1"), listener.port()));
+        MessageConnection* peer = peers.back().get();
+        QObject::connect(peer, &MessageConnection::opened, [peer, n] {
+            peer->sendRequest({{QStringLiteral("action"), QStringLiteral("hello")}},
+                              "from " + QByteArray::number(n), false, false);
+        });
+        peer->open();
+    }
+    for (int n = 0; n < kPeers; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(waitUntil([&] { return int(accepted.size()) == n + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return received.size() == n + 1; }, 5000))
+            << "the request of peer number " << n + 1 << " let in never came";
+        delete accepted.back();
+    }
+    std::sort(received.begin(), received.end());
+    EXPECT_EQ(received, (QList<QByteArray>{"from 0", "from 1", "from 2", "from 3"}));
+}
+
+// A peer that sent its request and went while it waited for a place: once let in, its
+// request is read and its going is reported, not left to a time-out.
+TEST_F(ListenerLimits, APeerThatWentWhileWaitingIsReadAndClosedOnceLetIn)
+{
+    listener.setMaxConnections(1);
+    QList<QByteArray> events;
+    QObject::connect(&listener, &MessageListener::accepted, [&events](MessageConnection* c) {
+        QObject::connect(
+            c, &MessageConnection::receivedRequest,
+            [&events](const ReceivedRequest& request) { events.append(request.body); });
+        QObject::connect(c, &MessageConnection::closed, [&events] { events.append("closed"); });
+    });
+    MessageConnection first(QStringLiteral("127.0.0.1"), listener.port());
+    MessageConnection second(QStringLiteral("127.0.0.1"), listener.port());
+    bool secondDone = false;
+    QObject::connect(&second, &MessageConnection::opened, [&] {
+        second.sendRequest({{QStringLiteral("action"), QStringLiteral("hello")}}, "and bye", false,
+                           false);
+        second.close();
+    });
+    QObject::connect(&second, &MessageConnection::closed, [&] { secondDone = true; });
+    first.open();
+    second.open();
+    ASSERT_TRUE(waitUntil([&] { return secondDone && accepted.size() == 1; }));
+    spinEventLoop(50);
+    ASSERT_EQ(accepted.size(), 1u);
+    delete accepted.back();
+    ASSERT_TRUE(waitUntil([&] { return events.contains("and bye") && events.contains("closed"); }))
+        << events.join(", ").toStdString();
 }
 
 TEST_F(ListenerLimits, WithoutDescriptorsAcceptingPausesAndResumes)
