@@ -2,8 +2,9 @@
 # Builds the fuzz targets with clang and the sanitizers and runs them: plist_fuzzer (the
 # property-list decoder and every model reader) for SECONDS (default 60), then
 # plist_differential_fuzzer (fast against strict reader, and the writer), frame_fuzzer (the
-# transport's frame decoder) and unzip_fuzzer (unzipping bundles from hostile archives) for a
-# third as long each. Exits non-zero on any crash, leak, timeout or sanitizer report in any of
+# transport's frame decoder), unzip_fuzzer (unzipping bundles from hostile archives) and
+# received_commands_fuzzer (the client's copy, counts, lists and search under hostile commands)
+# for a third as long each. Exits non-zero on any crash, leak, timeout or sanitizer report in any of
 # them.
 #   fuzz/run.sh [SECONDS]
 # The build goes to $ZELTO_FUZZ_BUILD (default: build-fuzz beside fuzz/). Extra libFuzzer
@@ -40,7 +41,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" \
     -DZELTO_BUILD_TESTS=OFF -DZELTO_BUILD_BENCH=OFF >"$build/configure.log" 2>&1 ||
     die "configure failed" "$build/configure.log"
 cmake --build "$build" --target plist_fuzzer plist_differential_fuzzer frame_fuzzer \
-    unzip_fuzzer >"$build/build.log" 2>&1 ||
+    unzip_fuzzer received_commands_fuzzer >"$build/build.log" 2>&1 ||
     die "build failed" "$build/build.log"
 if grep -q 'warning:' "$build/build.log"; then
     grep -A3 'warning:' "$build/build.log" >&2
@@ -108,4 +109,6 @@ fuzz frame_fuzzer "$third" "" "$build/fuzz-corpus-frame" "$build/fuzz-frame.log"
     "$here/frame-corpus" || failed=1
 fuzz unzip_fuzzer "$third" "$here/unzip.dict" "$build/fuzz-corpus-unzip" "$build/fuzz-unzip.log" \
     "$here/unzip-corpus" || failed=1
+fuzz received_commands_fuzzer "$third" "" "$build/fuzz-corpus-commands" \
+    "$build/fuzz-commands.log" "$here/commands-corpus" || failed=1
 exit "$failed"

@@ -48,6 +48,16 @@ bool hasString(const QVariantMap& map, const QString& key)
     return map.value(key).typeId() == QMetaType::QString;
 }
 
+// A category or member new to the document lists no task yet: its tasks join it through their
+// own links, which put both sides in place. A list it came with (the server sends none) could
+// name tasks that do not name it, or that are still to come, and the sidebar would count them
+// one way task by task and another way afresh.
+QVariantMap withoutTaskList(QVariantMap form)
+{
+    form.remove(QStringLiteral("tasks"));
+    return form;
+}
+
 // The identifier under `key`, or 0 when it is missing or not a number; 0 names no record.
 quint64 identifierOf(const QVariantMap& map, const QString& key)
 {
@@ -145,7 +155,8 @@ bool ReceivedCommandApplier::addCategory(const QVariant& object)
     const std::optional<QVariantMap> form = mapOf(payload->value(kCategory));
     if (!form)
         return false;
-    std::unique_ptr<ZeltoCategory> category = ZeltoCategory::initFromDictionnary(*form);
+    std::unique_ptr<ZeltoCategory> category =
+        ZeltoCategory::initFromDictionnary(withoutTaskList(*form));
     if (category->ID() == 0 || m_document.categoryForID(category->ID()))
         return false;
     ZeltoCategory* added = m_document.addCategory(std::move(category));
@@ -158,8 +169,6 @@ bool ReceivedCommandApplier::addCategory(const QVariant& object)
         }
     }
     m_effect.rebuildSidebar = true;
-    m_effect.recountSidebar =
-        !added->tasks().isEmpty() && added->tasks() != QList<quint64>{m_context->editedTaskID};
     m_effect.refreshTaskEditor = m_context->editedTaskID != 0;
     reportOthers(*payload, kCreatedCategoryFormat);
     return true;
@@ -342,7 +351,7 @@ bool ReceivedCommandApplier::addUser(const QVariant& object)
     const std::optional<QVariantMap> form = mapOf(object);
     if (!form)
         return false;
-    std::unique_ptr<ZeltoUser> member = ZeltoUser::initFromDictionnary(*form);
+    std::unique_ptr<ZeltoUser> member = ZeltoUser::initFromDictionnary(withoutTaskList(*form));
     if (member->ID() == 0 || m_document.userForID(member->ID()))
         return false;
     m_document.addUser(std::move(member));

@@ -38,7 +38,7 @@ struct ReceivedCommandEffect
     // counts and lists of the touched tasks.
     bool rebuildSidebar = false;
     // The sidebar is counted and filled afresh: a change of members can change whose tasks
-    // are "mine", and records read from a form may list tasks that do not list them.
+    // are "mine".
     bool recountSidebar = false;
     // A task edit running here is to get the document again (categories changed under it).
     bool refreshTaskEditor = false;

@@ -495,6 +495,38 @@ TEST(OwnAddTasks, AssignsTheNewTaskAndOpensTheEditor)
     EXPECT_TRUE(effect.activityText.isEmpty());
 }
 
+// A broken server's new category or member that names tasks: none of them is taken, neither
+// those that exist (they do not name the record) nor one still to come, so that every link
+// stands on both sides and the sidebar counts the same task by task as afresh.
+TEST(NewRecords, ComeWithoutTheTasksTheyName)
+{
+    const std::unique_ptr<ZeltoDocument> document = makeDocument();
+    ReceivedCommandApplier applier(*document);
+    const QVariantMap category{{"ID", 12}, {"title", "Garden"}, {"tasks", idList({kTask, 99})}};
+    applier.apply(
+        makeUserCommand(kZDZeltoProtocol_AddCategory, signedBy(false, {{"category", category}})),
+        {kOwnID, 0, 0});
+    applier.apply(
+        makeUserCommand(kZDZeltoProtocol_AddUser, QVariantMap{{"ID", 22},
+                                                              {"name", "Cy"},
+                                                              {"email", "cy@example.com"},
+                                                              {"tasks", idList({kTask, 99})}}),
+        {kOwnID, 0, 0});
+    QVariantMap later = taskForm(*document, kTask);
+    later.insert("ID", 99);
+    later.insert("categories", idList({kWork}));
+    applier.apply(makeUserCommand(kZDZeltoProtocol_AddTasks,
+                                  signedBy(false, {{"tasks", QVariantList{later}}})),
+                  {kOwnID, 0, 0});
+
+    ASSERT_TRUE(document->categoryForID(12) && document->userForID(22) && document->taskForID(99));
+    EXPECT_EQ(document->categoryForID(12)->tasks(), QList<quint64>());
+    EXPECT_EQ(document->userForID(22)->tasks(), QList<quint64>());
+    EXPECT_EQ(document->taskForID(kTask)->categories(), QList<quint64>{kHome});
+    EXPECT_EQ(document->taskForID(99)->categories(), QList<quint64>{kWork});
+    EXPECT_EQ(document->categoryForID(kWork)->tasks(), QList<quint64>{99});
+}
+
 TEST(DeleteCategory, NeverRemovesTheUncategorizedOne)
 {
     const std::unique_ptr<ZeltoDocument> document = makeDocument();
