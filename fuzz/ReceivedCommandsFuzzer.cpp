@@ -16,7 +16,7 @@
 #include "ShownTaskChange.h"
 #include "SidebarCounts.h"
 #include "SidebarItemList.h"
-#include "SidebarSelection.h"
+#include "SidebarRowList.h"
 #include "SidebarTaskQuery.h"
 #include "TaskCalendar.h"
 #include "TaskListController.h"
@@ -157,13 +157,7 @@ private:
 
     void fill(TaskListController& controller, const SidebarItem& row, int mode)
     {
-        const SidebarTaskQuery query(m_document, m_account, kCalendar);
-        const SidebarSelection selection =
-            SidebarSelection::of(&row, query, m_account, m_document, true);
-        controller.setShowDoneTasks(selection.showDoneTasks.value_or(true));
-        controller.setUseSeparator(selection.useSeparator.value_or(true));
-        controller.setTaskList(selection.tasks.value_or(QList<ZeltoTask*>()));
-        controller.setTaskSortingMode(selection.taskSortingMode.value_or(mode));
+        fillForSidebarRow(controller, row, m_document, m_account, kCalendar, mode);
     }
 
     // As the window follows a command: the counts task by task unless it asks for a recount

@@ -12,7 +12,7 @@
 #include "ReceivedCommandApplier.h"
 #include "SidebarCounts.h"
 #include "SidebarItemList.h"
-#include "SidebarSelection.h"
+#include "SidebarRowList.h"
 #include "SidebarTaskQuery.h"
 #include "TaskCalendar.h"
 #include "TaskListController.h"
@@ -231,13 +231,7 @@ protected:
     // The list a fresh selection of the row gives, as the sidebar fills it.
     void fill(TaskListController& controller, const SidebarItem& row, int mode)
     {
-        const SidebarTaskQuery query(document, account, calendar);
-        const SidebarSelection selection =
-            SidebarSelection::of(&row, query, account, document, true);
-        controller.setShowDoneTasks(selection.showDoneTasks.value_or(true));
-        controller.setUseSeparator(selection.useSeparator.value_or(true));
-        controller.setTaskList(selection.tasks.value_or(QList<ZeltoTask*>()));
-        controller.setTaskSortingMode(selection.taskSortingMode.value_or(mode));
+        fillForSidebarRow(controller, row, document, account, calendar, mode);
     }
 
     void applyAndFollow(const QVariantMap& received)
