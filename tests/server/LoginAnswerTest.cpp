@@ -27,7 +27,30 @@ protected:
         return answer ? answer->value(QStringLiteral("document")).toMap() : QVariantMap();
     }
 
+    // Bob logged in and Carl with an account, on a server whose answers are too large for a
+    // plain frame and so go deflated, which keeps each coding under way for a while: changes
+    // come meanwhile. Answers the identifier of Bob's first task.
+    quint64 startWithSlowCodings()
+    {
+        setSetupAdjustment(
+            [](DocumentServerSetup& setup) { setup.transportLimits.maxFrameBytes = 256 * 1024; });
+        addTeam();
+        addAccount(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw"));
+        const quint64 taskID = seedDocument(4000, false, kBobEmail).first();
+        startServer();
+        bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+        return taskID;
+    }
+
+    static std::shared_ptr<TestClient::Reply> startCarlsLogin(TestClient& carl)
+    {
+        return carl.start(kZDProtocolConnectionRequest,
+                          {{QStringLiteral("email"), kCarlEmail},
+                           {QStringLiteral("password"), QStringLiteral("carl-pw")}});
+    }
+
     std::vector<std::unique_ptr<TestClient>> late;
+    std::unique_ptr<TestClient> bob;
 };
 
 TEST_F(LoginAnswerTest, LoginsOfOneVersionShareOneCoding)
@@ -78,15 +101,7 @@ TEST_F(LoginAnswerTest, LoginsRacingChangesSeeEachChangeOnce)
 {
     constexpr int kUpdates = 60;
     constexpr int kLogins = 6;
-    // Answers too large for a plain frame are deflated, which keeps each coding under way for
-    // a while: changes come meanwhile.
-    setSetupAdjustment(
-        [](DocumentServerSetup& setup) { setup.transportLimits.maxFrameBytes = 256 * 1024; });
-    addTeam();
-    addAccount(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw"));
-    const quint64 taskID = seedDocument(4000, false, kBobEmail).first();
-    startServer();
-    std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    const quint64 taskID = startWithSlowCodings();
     QVariantMap task = server().document().taskForID(taskID)->toDictionnary();
     const QString firstTitle = task.value(kTitle).toString();
 
@@ -95,9 +110,7 @@ TEST_F(LoginAnswerTest, LoginsRacingChangesSeeEachChangeOnce)
     for (int update = 0; update < kUpdates; ++update) {
         if (update % (kUpdates / kLogins) == 0) {
             carls.push_back(connectClient());
-            answers.push_back(carls.back()->start(
-                kZDProtocolConnectionRequest,
-                {{QStringLiteral("email"), kCarlEmail}, {QStringLiteral("password"), "carl-pw"}}));
+            answers.push_back(startCarlsLogin(*carls.back()));
         }
         task.insert(kTitle, QStringLiteral("Round %1").arg(update));
         bob->sendCommand(kZDZeltoProtocol_UpdateTask, task);
@@ -157,18 +170,11 @@ TEST_F(LoginAnswerTest, LoginsRacingChangesSeeEachChangeOnce)
 TEST_F(LoginAnswerTest, ClientsThatGoDuringTheirLoginLeaveTheOthersServed)
 {
     constexpr int kClients = 16;
-    setSetupAdjustment(
-        [](DocumentServerSetup& setup) { setup.transportLimits.maxFrameBytes = 256 * 1024; });
-    addTeam();
-    addAccount(QStringLiteral("Carl"), kCarlEmail, QStringLiteral("carl-pw"));
-    const quint64 taskID = seedDocument(4000, false, kBobEmail).first();
-    startServer();
-    std::unique_ptr<TestClient> bob = logIn(kBobEmail, QStringLiteral("bob-pw"));
+    const quint64 taskID = startWithSlowCodings();
     QVariantMap task = server().document().taskForID(taskID)->toDictionnary();
     for (int n = 0; n < kClients; ++n) {
         std::unique_ptr<TestClient> carl = connectClient();
-        carl->start(kZDProtocolConnectionRequest, {{QStringLiteral("email"), kCarlEmail},
-                                                   {QStringLiteral("password"), "carl-pw"}});
+        startCarlsLogin(*carl);
         task.insert(kTitle, QStringLiteral("Round %1").arg(n));
         bob->sendCommand(kZDZeltoProtocol_UpdateTask, task);
         spinEventLoop(4 * n);
