@@ -27,18 +27,12 @@ protected:
         // The known-hosts file of the user this test pretends to be.
         m_oldHome = qgetenv("HOME");
         qputenv("HOME", home.path().toLocal8Bit());
-        ZeltoClientAppDelegate::Environment environment;
-        environment.settings = clientSettings.get();
-        environment.uploader = &clientUploader;
-        environment.alerts = &alerts;
-        environment.keychain = &keychain;
         // The program's administration windows; the other panes placeholders.
-        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
-                                          .taskList = PlaceholderPanes::taskList,
-                                          .calendar = PlaceholderPanes::calendar,
-                                          .commands = PlaceholderPanes::commands,
-                                          .accountSheet = &sheet});
-        client = std::make_unique<ZeltoClientAppDelegate>(environment);
+        client = makeClient({.sidebar = PlaceholderPanes::sidebar,
+                             .taskList = PlaceholderPanes::taskList,
+                             .calendar = PlaceholderPanes::calendar,
+                             .commands = PlaceholderPanes::commands,
+                             .accountSheet = &sheet});
         for (QWidget* widget : QApplication::topLevelWidgets())
             if (widget->objectName() == QLatin1String("serverSettingsWindow"))
                 window = qobject_cast<ServerSettingsWindowController*>(widget);

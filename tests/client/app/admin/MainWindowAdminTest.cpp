@@ -20,18 +20,12 @@ class MainWindowAdminTest : public ClientWindowFixture
 protected:
     std::unique_ptr<ZeltoClientAppDelegate> makeAdminClient()
     {
-        ZeltoClientAppDelegate::Environment environment;
-        environment.settings = clientSettings.get();
-        environment.uploader = &clientUploader;
-        environment.alerts = &alerts;
-        environment.keychain = &keychain;
         // The program's administration windows; the other panes placeholders.
-        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
-                                          .taskList = PlaceholderPanes::taskList,
-                                          .calendar = PlaceholderPanes::calendar,
-                                          .commands = PlaceholderPanes::commands,
-                                          .accountSheet = &sheet});
-        return std::make_unique<ZeltoClientAppDelegate>(environment);
+        return makeClient({.sidebar = PlaceholderPanes::sidebar,
+                           .taskList = PlaceholderPanes::taskList,
+                           .calendar = PlaceholderPanes::calendar,
+                           .commands = PlaceholderPanes::commands,
+                           .accountSheet = &sheet});
     }
 
     template <typename Window> static Window* shown(const char* objectName)

@@ -46,18 +46,12 @@ protected:
 
     std::unique_ptr<ZeltoClientAppDelegate> makeCalendarClient()
     {
-        ZeltoClientAppDelegate::Environment environment;
-        environment.settings = clientSettings.get();
-        environment.uploader = &clientUploader;
-        environment.alerts = &alerts;
-        environment.keychain = &keychain;
         // The program's task commands, with views of their own for each window, and calendar.
-        environment.areas = &composition({.sidebar = PlaceholderPanes::sidebar,
-                                          .taskList = PlaceholderPanes::taskList,
-                                          .serverSettings = PlaceholderPanes::serverSettings,
-                                          .setupAssistant = PlaceholderPanes::noSetupAssistant,
-                                          .ownTaskViews = true});
-        return std::make_unique<ZeltoClientAppDelegate>(environment);
+        return makeClient({.sidebar = PlaceholderPanes::sidebar,
+                           .taskList = PlaceholderPanes::taskList,
+                           .serverSettings = PlaceholderPanes::serverSettings,
+                           .setupAssistant = PlaceholderPanes::noSetupAssistant,
+                           .ownTaskViews = true});
     }
 
     // What the sidebar does for its selected row: every task of the copy.
